@@ -1,0 +1,2 @@
+// Qt belongs to winapi/ alone.
+#include <QWidget>

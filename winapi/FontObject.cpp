@@ -125,7 +125,6 @@ bool Load(FontObject& font, int pixelSize, FaceClass faceClass)
         return false;
     int weight = RequestedWeight(font.Log);
     font.SyntheticBold = weight >= FW_SEMIBOLD && font.Raw.weight() < FW_SEMIBOLD;
-    font.SyntheticItalic = font.Log.lfItalic && font.Raw.style() == QFont::StyleNormal;
     MeasureGlyphs(font);
     FillMetrics(font, pixelSize, faceClass);
     return true;

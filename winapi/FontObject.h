@@ -21,8 +21,9 @@ struct FontObject {
     QString Family;       // the installed family drawn with
     std::string Face;     // the same in cp1252, for GetTextFace
     BYTE CharSet = ANSI_CHARSET;  // how bytes decode: ANSI, OEM or SYMBOL
-    bool SyntheticBold = false;   // no bold face installed: drawn twice, one pixel apart
-    bool SyntheticItalic = false; // no italic face installed: drawn sheared
+    // No bold face installed: drawn twice, one pixel apart. (Qt slants a missing italic
+    // face itself.)
+    bool SyntheticBold = false;
     bool FixedPitch = false;
     TEXTMETRIC Metrics;
     int UnderlineOffset = 1;  // below the baseline

@@ -13,8 +13,6 @@
 #include <vector>
 
 namespace {
-constexpr double kSyntheticSlant = 0.2;
-
 struct TextRun {
     int X = 0, Y = 0;  // device pixels, top left of the cell
     const char* Text = nullptr;
@@ -73,12 +71,9 @@ void DrawRun(DeviceContext& dc, const FontObject& font, const TextRun& run, cons
     painter.setClipRect(ToQRect(clip));
     painter.setPen(color);
     QGlyphRun glyphs = GlyphRun(font, run);
-    if (font.SyntheticItalic)
-        painter.setTransform(QTransform(1, 0, -kSyntheticSlant, 1, kSyntheticSlant * baseline, 0));
     painter.drawGlyphRun(QPointF(run.X, baseline), glyphs);
     if (font.SyntheticBold)
         painter.drawGlyphRun(QPointF(run.X + 1, baseline), glyphs);
-    painter.resetTransform();
     if (font.Log.lfUnderline)
         painter.fillRect(QRect(run.X, baseline + font.UnderlineOffset, run.Width, font.LineThickness), color);
     if (font.Log.lfStrikeOut)

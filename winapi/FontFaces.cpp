@@ -111,9 +111,9 @@ Candidates CandidatesOf(FaceClass c)
 }
 }
 
-FaceChoice ChooseFamily(const char* face, BYTE pitchAndFamily)
+FaceChoice ChooseFamily(const QString& face, BYTE pitchAndFamily)
 {
-    QString name = QString::fromLatin1(face ? face : "").trimmed();
+    QString name = face.trimmed();
     FaceChoice choice;
     if (!name.isEmpty()) {
         QString installed = InstalledFamily(name);

@@ -15,4 +15,4 @@ struct FaceChoice {
 
 // The face itself when installed; else the stand-in of a well-known Windows face; else
 // a family of the class that lfPitchAndFamily asks for; else a monospace family.
-FaceChoice ChooseFamily(const char* face, BYTE pitchAndFamily);
+FaceChoice ChooseFamily(const QString& face, BYTE pitchAndFamily);

@@ -318,7 +318,7 @@ TEST(Bitmap, TheShippedToolBarStripCutsIntoIcons)
     // Used in place: the calls must cope with a header at an odd offset of a file buffer.
     const auto* info = reinterpret_cast<const BITMAPINFO*>(file.data() + 14);
     BITMAPINFOHEADER header;
-    std::memcpy(&header, info, sizeof header);
+    std::memcpy(&header, file.data() + 14, sizeof header);
     DibLayout layout;
     ASSERT_TRUE(DescribeDib(header, &layout));
     ASSERT_LE(14 + layout.HeaderAndColors, offBits);

@@ -119,7 +119,6 @@ FaceChoice ChooseFamily(const QString& face, BYTE pitchAndFamily)
         QString installed = InstalledFamily(name);
         if (!installed.isEmpty()) {
             choice.Family = installed;
-            choice.WellKnown = true;
             if (QFontDatabase::isFixedPitch(installed))
                 choice.Class = FaceClass::Monospace;
             else
@@ -132,7 +131,6 @@ FaceChoice ChooseFamily(const QString& face, BYTE pitchAndFamily)
                 continue;
             choice.Family = FirstInstalled(known.Families);
             choice.Class = known.Class;
-            choice.WellKnown = !choice.Family.isEmpty();
             break;
         }
     }

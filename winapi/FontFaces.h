@@ -10,7 +10,6 @@ enum class FaceClass : BYTE { Monospace, Sans, Serif, Symbol };
 struct FaceChoice {
     QString Family;       // empty when nothing usable is installed
     FaceClass Class = FaceClass::Monospace;
-    bool WellKnown = false;  // a Windows face with a stand-in, or an installed family
 };
 
 // The face itself when installed; else the stand-in of a well-known Windows face; else

@@ -5,6 +5,8 @@
 #include "platform/Win32Functions.h"
 
 #include "winapi/FileHandles.h"
+#include "winapi/Font.h"
+#include "winapi/Gdi.h"
 #include "winapi/GlobalMemory.h"
 #include "winapi/ProgramLaunch.h"
 
@@ -14,21 +16,14 @@ namespace {
 bool Use32Bit() { return Platform().BridgeLoaded && Platform().Win32ApiUsable; }
 bool Use32BitFiles() { return Platform().BridgeLoaded && Platform().FileApiUsable && Platform().LongFileNames; }
 
-// The 16-bit drawing and help functions of the system layer are not there yet; until they
-// are, these fail as a device context that cannot draw would. Replace each with the call
-// of its 16-bit function (DeleteDC, SetBkMode, ... WinHelp) once it exists.
+// A 32-bit handle passed to a 16-bit function: a value beyond 16 bits names no object.
+HANDLE Handle16(DWORD value) { return value > 0xFFFF ? 0 : static_cast<HANDLE>(value); }
+
+// The 16-bit printing escapes and help are not there yet; until they are, these fail as a
+// device without escapes and a system without help would. Replace each with the call of
+// its 16-bit function once it exists.
 namespace Pending16 {
-BOOL DeleteDC(DWORD) { return FALSE; }
-LONG SetBkMode(DWORD, LONG) { return 0; }
-LONG GetDeviceCaps(DWORD, LONG) { return 0; }
 LONG Escape(DWORD, LONG, LONG, LPCVOID, LPVOID) { return 0; }
-BOOL TextOut(DWORD, LONG, LONG, LPCSTR, LONG) { return FALSE; }
-DWORD SetTextColor(DWORD, DWORD) { return 0xFFFFFFFFu; }
-DWORD SelectObject(DWORD, DWORD) { return 0; }
-BOOL DeleteObject(DWORD) { return FALSE; }
-DWORD CreateSolidBrush(DWORD) { return 0; }
-BOOL PatBlt(DWORD, LONG, LONG, LONG, LONG, DWORD) { return FALSE; }
-DWORD GetTextExtent(DWORD, LPCSTR, LONG) { return 0; }
 BOOL WinHelp(DWORD, LPCSTR, UINT, Arg32) { return FALSE; }
 }
 }
@@ -65,12 +60,12 @@ DWORD ApiGlobalFree(DWORD block)
     return Use32Bit() ? Win32GlobalFree(block) : GlobalFree(static_cast<HGLOBAL>(block));
 }
 
-BOOL ApiDeleteDC(DWORD dc) { return Use32Bit() ? Win32DeleteDC(dc) : Pending16::DeleteDC(dc); }
-LONG ApiSetBkMode(DWORD dc, LONG mode) { return Use32Bit() ? Win32SetBkMode(dc, mode) : Pending16::SetBkMode(dc, mode); }
+BOOL ApiDeleteDC(DWORD dc) { return Use32Bit() ? Win32DeleteDC(dc) : DeleteDC(Handle16(dc)); }
+LONG ApiSetBkMode(DWORD dc, LONG mode) { return Use32Bit() ? Win32SetBkMode(dc, mode) : SetBkMode(Handle16(dc), mode); }
 
 LONG ApiGetDeviceCaps(DWORD dc, LONG index)
 {
-    return Use32Bit() ? Win32GetDeviceCaps(dc, index) : Pending16::GetDeviceCaps(dc, index);
+    return Use32Bit() ? Win32GetDeviceCaps(dc, index) : GetDeviceCaps(Handle16(dc), index);
 }
 
 LONG ApiEscape(DWORD dc, LONG escape, LONG count, LPCVOID input, LPVOID output)
@@ -80,7 +75,7 @@ LONG ApiEscape(DWORD dc, LONG escape, LONG count, LPCVOID input, LPVOID output)
 
 BOOL ApiTextOut(DWORD dc, LONG x, LONG y, LPCSTR text, LONG count)
 {
-    return Use32Bit() ? Win32TextOut(dc, x, y, text, count) : Pending16::TextOut(dc, x, y, text, count);
+    return Use32Bit() ? Win32TextOut(dc, x, y, text, count) : TextOut(Handle16(dc), x, y, text, count);
 }
 
 BOOL ApiGetTextMetrics(DWORD dc, TEXTMETRIC32* metrics)
@@ -94,20 +89,20 @@ BOOL ApiGetTextMetrics(DWORD dc, TEXTMETRIC32* metrics)
 
 DWORD ApiSetTextColor(DWORD dc, DWORD color)
 {
-    return Use32Bit() ? Win32SetTextColor(dc, color) : Pending16::SetTextColor(dc, color);
+    return Use32Bit() ? Win32SetTextColor(dc, color) : SetTextColor(Handle16(dc), color);
 }
 
 DWORD ApiSelectObject(DWORD dc, DWORD object)
 {
-    return Use32Bit() ? Win32SelectObject(dc, object) : Pending16::SelectObject(dc, object);
+    return Use32Bit() ? Win32SelectObject(dc, object) : SelectObject(Handle16(dc), Handle16(object));
 }
 
-BOOL ApiDeleteObject(DWORD object) { return Use32Bit() ? Win32DeleteObject(object) : Pending16::DeleteObject(object); }
-DWORD ApiCreateSolidBrush(DWORD color) { return Use32Bit() ? Win32CreateSolidBrush(color) : Pending16::CreateSolidBrush(color); }
+BOOL ApiDeleteObject(DWORD object) { return Use32Bit() ? Win32DeleteObject(object) : DeleteObject(Handle16(object)); }
+DWORD ApiCreateSolidBrush(DWORD color) { return Use32Bit() ? Win32CreateSolidBrush(color) : CreateSolidBrush(color); }
 
 BOOL ApiPatBlt(DWORD dc, LONG x, LONG y, LONG width, LONG height, DWORD rop)
 {
-    return Use32Bit() ? Win32PatBlt(dc, x, y, width, height, rop) : Pending16::PatBlt(dc, x, y, width, height, rop);
+    return Use32Bit() ? Win32PatBlt(dc, x, y, width, height, rop) : PatBlt(Handle16(dc), x, y, width, height, rop);
 }
 
 DWORD ApiCreateFontIndirect(LOGFONT32* font)
@@ -122,7 +117,7 @@ DWORD ApiCreateFontIndirect(LOGFONT32* font)
 DWORD ApiGetTextExtent(DWORD dc, LPCSTR text, LONG count)
 {
     if (!Use32Bit())
-        return Pending16::GetTextExtent(dc, text, count);
+        return GetTextExtent(Handle16(dc), text, count);
     SIZE32 size;
     if (!Win32GetTextExtentPoint(dc, text, count, &size))
         return 0;

@@ -1,12 +1,24 @@
-// The "user32" library. Its functions forward to the stand-in's window and help functions;
-// until those exist every call fails as on a system without them: no window, no device
-// context, no help.
+// The "user32" library. Its functions forward to the stand-in's window, drawing and help
+// functions. Help, the desktop window and the capture are not there yet: those calls fail
+// as on a system without them (no help, no window).
 #include "winapi/Win32Exports.h"
 
+#include "winapi/Gdi.h"
+
 namespace {
+HWND Window(const Arg32* a, int i)
+{
+    DWORD value = ArgU(a, i);
+    return value > 0xFFFF ? 0 : static_cast<HWND>(value);
+}
+
 DWORD WinHelpA(const Arg32*) { return FALSE; }
-DWORD GetDC(const Arg32*) { return 0; }
-DWORD ReleaseDC(const Arg32*) { return 0; }
+DWORD GetDC(const Arg32* a) { return ::GetDC(Window(a, 0)); }
+DWORD ReleaseDC(const Arg32* a)
+{
+    DWORD dc = ArgU(a, 1);
+    return static_cast<DWORD>(::ReleaseDC(Window(a, 0), dc > 0xFFFF ? 0 : static_cast<HDC>(dc)));
+}
 DWORD GetDesktopWindow(const Arg32*) { return 0; }
 // Used to translate a 16-bit window handle: the window that has the capture, 0 for none.
 DWORD GetCapture(const Arg32*) { return 0; }

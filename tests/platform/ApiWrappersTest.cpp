@@ -1,7 +1,10 @@
 #include "platform/ApiWrappers.h"
 #include "platform/PlatformFlags.h"
 
+#include "winapi/Bitmap.h"
 #include "winapi/FileHandles.h"
+#include "winapi/Font.h"
+#include "winapi/Gdi.h"
 #include "winapi/GlobalMemory.h"
 #include "winapi/FileServices.h"
 #include "winapi/Modules.h"
@@ -74,21 +77,59 @@ TEST_P(Wrappers, ProgramsStartWithoutAShell)
     ExpectPathTaken();
 }
 
-TEST_P(Wrappers, MemoryAndDrawingFallBackAlike)
+TEST_P(Wrappers, MemoryAndDrawingGiveTheSameResults)
 {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 10);
     EXPECT_EQ(ApiGlobalFree(block), 0u);
     EXPECT_EQ(GlobalSize(block), 0u);
 
-    // The drawing functions behind both paths are not there yet: both fail alike.
+    GdiCounts before = GetGdiCounts();
+    HDC memory = CreateCompatibleDC(0);
+    HBITMAP bitmap = CreateCompatibleBitmap(memory, 20, 10);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    DWORD dc = memory;
+    EXPECT_EQ(ApiSetBkMode(dc, TRANSPARENT), OPAQUE);
+    EXPECT_EQ(ApiSetTextColor(dc, RGB(1, 2, 3)), RGB(0, 0, 0));
+    EXPECT_GT(ApiGetDeviceCaps(dc, LOGPIXELSY), 0);
+    DWORD brush = ApiCreateSolidBrush(RGB(255, 0, 0));
+    ASSERT_NE(brush, 0u);
+    DWORD oldBrush = ApiSelectObject(dc, brush);
+    EXPECT_NE(oldBrush, 0u);
+    EXPECT_TRUE(ApiPatBlt(dc, 0, 0, 20, 10, PATCOPY));
+    EXPECT_EQ(ApiSelectObject(dc, oldBrush), brush);
+    EXPECT_TRUE(ApiDeleteObject(brush));
+    EXPECT_FALSE(ApiDeleteObject(brush)) << "a dead handle is refused";
+    EXPECT_TRUE(ApiTextOut(dc, 0, 0, "Tx", 2));
+    SIZE size;
+    GetTextExtentPoint(memory, "abc", 3, &size);
+    EXPECT_EQ(ApiGetTextExtent(dc, "abc", 3), static_cast<DWORD>(MAKELONG(size.cx, size.cy)))
+        << "width in the low word, height in the high word";
+    EXPECT_EQ(ApiSelectObject(0x12345, brush), 0u) << "a value beyond 16 bits names no object";
+
+    // The 32-bit records exist only on the 32-bit path; without it they are cleared.
     TEXTMETRIC32 metrics;
     std::memset(&metrics, 0xAB, sizeof metrics);
-    EXPECT_FALSE(ApiGetTextMetrics(1, &metrics));
-    EXPECT_EQ(metrics.tmHeight, 0) << "the record is cleared";
     LOGFONT32 font{};
-    EXPECT_EQ(ApiCreateFontIndirect(&font), 0u);
-    EXPECT_EQ(ApiGetTextExtent(1, "abc", 3), 0u);
-    EXPECT_FALSE(ApiWinHelp(1, "tarnel.hlp", 1, 0));
+    font.lfHeight = -13;
+    std::strcpy(font.lfFaceName, "Courier New");
+    DWORD created = ApiCreateFontIndirect(&font);
+    if (GetParam() == BridgeMode::Up) {
+        EXPECT_TRUE(ApiGetTextMetrics(dc, &metrics));
+        EXPECT_EQ(metrics.tmHeight, size.cy);
+        EXPECT_NE(created, 0u);
+        EXPECT_TRUE(ApiDeleteObject(created));
+    } else {
+        EXPECT_FALSE(ApiGetTextMetrics(dc, &metrics));
+        EXPECT_EQ(metrics.tmHeight, 0);
+        EXPECT_EQ(created, 0u);
+        EXPECT_EQ(font.lfHeight, 0);
+    }
+    SelectObject(memory, oldBitmap);
+    DeleteObject(bitmap);
+    EXPECT_TRUE(ApiDeleteDC(dc));
+    EXPECT_EQ(GetGdiCounts().Objects, before.Objects) << "nothing leaked";
+    EXPECT_EQ(GetGdiCounts().DeviceContexts, before.DeviceContexts);
+    EXPECT_FALSE(ApiWinHelp(1, "tarnel.hlp", 1, 0)) << "help is not there yet";
     ExpectPathTaken();
 }
 

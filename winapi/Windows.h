@@ -7,10 +7,27 @@
 #include "winapi/Text.h"
 
 // Kernel services: memory, files, atoms, modules.
+#include "winapi/Atoms.h"
+#include "winapi/DateTime.h"
+#include "winapi/FileHandles.h"
+#include "winapi/FileServices.h"
+#include "winapi/GenericThunks.h"
+#include "winapi/GlobalMemory.h"
+#include "winapi/Modules.h"
+#include "winapi/Process.h"
+#include "winapi/ProgramLaunch.h"
+#include "winapi/Random.h"
+#include "winapi/TextFile.h"
+#include "winapi/Win32Types.h"
 
 // Windows, messages, queue, timers, message boxes.
 
 // Painting, GDI, fonts.
+#include "winapi/Rect.h"
+#include "winapi/Gdi.h"
+#include "winapi/Font.h"
+#include "winapi/Bitmap.h"
+#include "winapi/Dib.h"
 
 // Keyboard, mouse, caret, cursors.
 

@@ -1,8 +1,9 @@
 // The line scanner: turns one line into a style per column by the rules of the set, trying
 // at each position a line switch, then a reserved word, then a filter set.
-#include "core/HighlightFileFilter.h"
 #include "core/HighlightScanTables.h"
 #include "core/HighlightingSet.h"
+#include "platform/PathServices.h"
+#include "platform/PlatformFlags.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,20 +84,22 @@ private:
     {
         ScanTables::FilterCache& c = filters_;
         bool nullName = fileName_ == nullptr;
-        if (c.Valid && c.NullName == nullName && c.CaseSensitive == set_.NamesCaseSensitive &&
-            (nullName || c.Name == fileName_))
+        bool caseSensitive = Platform().NamesCaseSensitive;
+        if (c.Valid && c.NullName == nullName && c.CaseSensitive == caseSensitive && (nullName || c.Name == fileName_))
             return;
         c.Valid = true;
         c.NullName = nullName;
-        c.CaseSensitive = set_.NamesCaseSensitive;
+        c.CaseSensitive = caseSensitive;
         c.Name = nullName ? std::string() : std::string(fileName_);
+        // The file filters hold types; the type is taken from the name's last component.
+        std::string type = nullName ? std::string() : std::string(PathExtension(fileName_));
+        LPCSTR fileType = nullName ? nullptr : type.c_str();
         // The tables are built from the entries, which stay as they are until the next build.
         auto passes = [&](const auto& entries, std::vector<std::uint8_t>& result, size_t count) {
             result.assign(count, 0);
             for (size_t i = 0; i < count; ++i) {
                 const auto* e = entries[i].get();
-                result[i] = e && (!e->ApplyFileFilter ||
-                                  HighlightFileFilterPasses(e->FileFilter, fileName_, set_.NamesCaseSensitive));
+                result[i] = e && (!e->ApplyFileFilter || MatchFileTypes(e->FileFilter.c_str(), fileType));
             }
         };
         passes(set_.FilterSets, c.Filters, t_.Filters.size());

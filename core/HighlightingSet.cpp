@@ -47,8 +47,7 @@ HighlightingSet::HighlightingSet(const HighlightingSet& other)
       SampleBackgroundColor(other.SampleBackgroundColor),
       FilterSets(DeepCopy(other.FilterSets)),
       LineSwitches(DeepCopy(other.LineSwitches)),
-      ReservedWordLists(DeepCopy(other.ReservedWordLists)),
-      NamesCaseSensitive(other.NamesCaseSensitive)
+      ReservedWordLists(DeepCopy(other.ReservedWordLists))
 {
     ClearTables(*this);
 }

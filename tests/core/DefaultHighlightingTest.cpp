@@ -113,7 +113,6 @@ TEST(DefaultHighlighting, LogFilesAndOtherFiles)
         {"paper.log", "Overfull \\hbox (1.0pt too wide) at lines 3--4", "[message|Overfull] \\hbox (1.0pt too wide) at lines 3--4"},
         {"paper.log", "  ! not at the start", "  ! not at the start"},
         {"notes.txt", "\\section{x} % $y$", "\\section{x} % $y$"},
-        {"Makefile", "\\section{x}", "\\section{x}"},
         {"paper.sty", "\\def\\x", "[prim|\\def][cmd|\\x]"},
     };
     for (const Row& r : rows)

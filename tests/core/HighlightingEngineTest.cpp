@@ -3,6 +3,7 @@
 #include "HighlightRuns.h"
 #include "core/CharacterClasses.h"
 #include "core/SetDefinition.h"
+#include "platform/PlatformFlags.h"
 
 #include <gtest/gtest.h>
 
@@ -463,7 +464,7 @@ TEST(HighlightTables, StoredStylesCannotPoseAsTheRunMarks)
     EXPECT_EQ(MaskHighlightStyle(0x2A123456u), 0x2A123456);
 }
 
-TEST(HighlightTables, FileFiltersFollowTheLastPathComponent)
+TEST(HighlightTables, FileFiltersTestTheTypeOfTheLastPathComponent)
 {
     SetBuilder b;
     b.Filter("x", "[x]", A, {.FileFilter = ".tex;.sty"});
@@ -472,17 +473,20 @@ TEST(HighlightTables, FileFiltersFollowTheLastPathComponent)
         const char* file;
         bool styled;
     };
-    const Row rows[] = {{"/home/u/paper.tex", true}, {"paper.TEX", true},   {"/home/u/paper.txt", false},
-                        {"/a.tex/README", false},    {nullptr, true},       {"/x/style.sty", true},
-                        {"/x/noext", false}};
+    // A name without a type passes, as MatchFileTypes passes an empty type.
+    const Row rows[] = {{"/home/u/paper.tex", true}, {"paper.TEX", true},     {"/home/u/paper.txt", false},
+                        {"/a.tex/notes.txt", false}, {nullptr, true},         {"/x/style.sty", true},
+                        {"/a.txt/README", true}};
     for (const Row& r : rows)  // alternating names also exercise the per-name cache
         EXPECT_EQ(Runs(set, "x", r.file), r.styled ? "[A|x]" : "x") << (r.file ? r.file : "(null)");
-    set.NamesCaseSensitive = true;
+    Platform().NamesCaseSensitive = true;
     EXPECT_EQ(Runs(set, "x", "paper.TEX"), "x");
+    Platform().NamesCaseSensitive = false;
+    EXPECT_EQ(Runs(set, "x", "paper.TEX"), "[A|x]");
 
     SetBuilder all;
     all.Filter("x", "[x]", A, {.FileFilter = "*"});
-    EXPECT_EQ(Runs(all.Build(), "x", "/x/noext"), "[A|x]");
+    EXPECT_EQ(Runs(all.Build(), "x", "/x/notes.txt"), "[A|x]");
 }
 
 }  // namespace

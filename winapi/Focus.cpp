@@ -25,17 +25,20 @@ HWND SetFocus(HWND hwnd)
 {
     if (hwnd && !IsWindow(hwnd))
         return 0;
+    // The caller learns the focus it had; activating the window's top-level window may have
+    // moved the focus in between.
+    HWND before = focusWindow;
     if (hwnd && TopLevelOf(hwnd) != activeWindow)
         SetActiveWindow(TopLevelOf(hwnd));
     HWND old = focusWindow;
     if (hwnd == old)
-        return old;
+        return before;
     if (old && IsWindow(old))
         SendMessage(old, WM_KILLFOCUS, hwnd, 0);
     focusWindow = IsWindow(hwnd) ? hwnd : 0;
     if (focusWindow)
         SendMessage(focusWindow, WM_SETFOCUS, old, 0);
-    return old;
+    return before;
 }
 
 HWND GetFocus() { return focusWindow; }

@@ -7,6 +7,14 @@
 #include "winapi/Text.h"
 
 // Kernel services: memory, files, atoms, modules.
+#include "winapi/Atoms.h"
+#include "winapi/DateTime.h"
+#include "winapi/FileHandles.h"
+#include "winapi/FileServices.h"
+#include "winapi/GlobalMemory.h"
+#include "winapi/Process.h"
+#include "winapi/Random.h"
+#include "winapi/TextFile.h"
 
 // Windows, messages, queue, timers, message boxes.
 #include "winapi/Cursor.h"
@@ -23,6 +31,11 @@
 #include "winapi/WindowStyles.h"
 
 // Painting, GDI, fonts.
+#include "winapi/Rect.h"
+#include "winapi/Gdi.h"
+#include "winapi/Font.h"
+#include "winapi/Bitmap.h"
+#include "winapi/Dib.h"
 
 // Keyboard, mouse, caret, cursors.
 

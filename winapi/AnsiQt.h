@@ -1,5 +1,6 @@
 // cp1252 text at the Qt boundary: every caption, box text and control text crosses here.
-// Internal to winapi/ (includes Qt).
+// The code page table is the font layer's (FontCodePages.h). Internal to winapi/
+// (includes Qt).
 #pragma once
 
 #include <QString>

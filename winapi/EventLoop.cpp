@@ -1,36 +1,16 @@
 #include "winapi/EventLoop.h"
 
+#include "winapi/QtApplication.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
 
-#include <cstdlib>
-
 namespace {
-// Never deleted: Qt objects may outlive main in static destructors, and a destroyed
-// application cannot be recreated. The pointer keeps it reachable for the leak checker.
-QApplication* application = nullptr;
 bool waiting = false;
 bool woken = false;
-
-int defaultArgc = 1;
-char defaultName[] = "tarnel";
-char* defaultArgv[] = {defaultName, nullptr};
-
-void CreateApplication(int& argc, char** argv)
-{
-    if (QCoreApplication::instance())
-        return;
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    application = new QApplication(argc, argv);
 }
-}
-
-void InitializeQtApplication(int& argc, char** argv) { CreateApplication(argc, argv); }
-
-void EnsureQtEventLoop() { CreateApplication(defaultArgc, defaultArgv); }
 
 bool QtApplicationExists() { return QCoreApplication::instance() != nullptr; }
 
@@ -42,7 +22,7 @@ void PumpQtEvents()
 
 void WaitForQtEvents(int timeoutMs)
 {
-    EnsureQtEventLoop();
+    EnsureQtApplication();
     if (woken) {
         woken = false;
         return;
@@ -69,14 +49,14 @@ void WakeMessageWait()
 
 void ScheduleInMessageLoop(int delayMs, std::function<void()> action)
 {
-    EnsureQtEventLoop();
+    EnsureQtApplication();
     QTimer::singleShot(delayMs, QCoreApplication::instance(), std::move(action));
     WakeMessageWait();
 }
 
 SIZE PrimaryScreenSize()
 {
-    EnsureQtEventLoop();
+    EnsureQtApplication();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect r = screen->geometry();
         return {r.width(), r.height()};

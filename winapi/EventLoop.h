@@ -8,11 +8,8 @@
 
 #include <functional>
 
-// The program body may create the application with its real arguments; otherwise it is
-// created on first need (a message box, a wait, a window on screen). With no display named
-// at all, Qt's offscreen platform is used.
-void InitializeQtApplication(int& argc, char** argv);
-void EnsureQtEventLoop();
+// Whether the Qt application exists (QtApplication.h creates it); until then there is no
+// Qt event to run.
 bool QtApplicationExists();
 
 // Runs the Qt events that are pending, without waiting.

@@ -2,6 +2,7 @@
 
 #include "winapi/AnsiQt.h"
 #include "winapi/EventLoop.h"
+#include "winapi/QtApplication.h"
 #include "winapi/Focus.h"
 #include "winapi/Queue.h"
 #include "winapi/VirtualKeys.h"
@@ -233,7 +234,7 @@ private:
 
 int RunRealBox(const MessageBoxRequest& request)
 {
-    EnsureQtEventLoop();
+    EnsureQtApplication();
     MessageBoxDialog dialog(request);
     openBoxes.push_back(&dialog);
     dialog.Show();

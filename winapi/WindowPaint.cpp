@@ -6,24 +6,13 @@
 #include "winapi/Messages.h"
 #include "winapi/Queue.h"
 #include "winapi/QueueInternal.h"
+#include "winapi/Rect.h"
 #include "winapi/WindowRecord.h"
 
 #include <algorithm>
 
 namespace {
 std::vector<HWND> invalidWindows;  // in the order they became invalid
-
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-RECT Intersection(const RECT& a, const RECT& b)
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
-RECT Union(const RECT& a, const RECT& b)
-{
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
 
 bool Covers(const RECT& outer, const RECT& inner)
 {
@@ -63,15 +52,15 @@ void Invalidate(WindowRecord& w, const RECT* rect, BOOL erase)
     if (!IsRecordVisible(w))
         return;
     RECT client{0, 0, w.ClientWidth, w.ClientHeight};
-    RECT area = rect ? Intersection(*rect, client) : client;
-    if (Empty(area))
+    RECT area = client;
+    if ((rect && !IntersectRect(&area, rect, &client)) || IsRectEmpty(&area))
         return;
     if (!w.Invalid) {
         w.Invalid = true;
         w.UpdateRect = area;
         invalidWindows.push_back(w.Handle);
     } else {
-        w.UpdateRect = Union(w.UpdateRect, area);
+        UnionRect(&w.UpdateRect, &w.UpdateRect, &area);
     }
     w.EraseBackground = w.EraseBackground || erase;
     WakeMessageWait();
@@ -108,7 +97,7 @@ void ValidateRect(HWND hwnd, const RECT* rect)
         return;
     }
     w->UpdateRect = Subtract(w->UpdateRect, *rect);
-    if (Empty(w->UpdateRect))
+    if (IsRectEmpty(&w->UpdateRect))
         MarkValid(*w);
 }
 

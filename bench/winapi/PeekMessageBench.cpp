@@ -1,6 +1,7 @@
 // The cancel poll calls PeekMessage once per line, up to 16,000,000 times in one operation;
 // this measures a call on an empty queue, as the poll sees it while nothing is typed.
 #include "winapi/EventLoop.h"
+#include "winapi/QtApplication.h"
 #include "winapi/Queue.h"
 #include "winapi/Timer.h"
 #include "winapi/Window.h"
@@ -22,7 +23,7 @@ void Poll(benchmark::State& state)
 // Qt's application exists, so the poll lets Qt run every few milliseconds.
 void BM_PeekMessageEmptyQueue(benchmark::State& state)
 {
-    EnsureQtEventLoop();
+    EnsureQtApplication();
     Poll(state);
 }
 BENCHMARK(BM_PeekMessageEmptyQueue)->Iterations(kPolls)->Unit(benchmark::kNanosecond);
@@ -30,7 +31,7 @@ BENCHMARK(BM_PeekMessageEmptyQueue)->Iterations(kPolls)->Unit(benchmark::kNanose
 // As in the program: the frame's timer is set, so every poll also reads the clock.
 void BM_PeekMessageEmptyQueueWithTimer(benchmark::State& state)
 {
-    EnsureQtEventLoop();
+    EnsureQtApplication();
     WNDCLASS wc;
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "BenchFrame";

@@ -38,8 +38,11 @@ CursorShape SystemCursorShape(WORD id)
 
 std::string Key(bool icon, HINSTANCE instance, LPCSTR name)
 {
-    std::string key = (icon ? "I" : "C") + std::to_string(instance) + ":";
-    return key + (IS_INTRESOURCE(name) ? "#" + std::to_string(ResourceNumber(name)) : std::string(name));
+    std::string key(1, icon ? 'I' : 'C');
+    key += std::to_string(instance);
+    key += ':';
+    key += ResourceNameText(name);
+    return key;
 }
 
 // Loads once and shares. System icons are all the application icon until real ones exist.

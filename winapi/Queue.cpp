@@ -168,8 +168,14 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax)
 {
     MessageFilter filter{hwnd, filterMin, filterMax};
     MaybePumpQt();
-    while (!TakeMessage(msg, filter, true))
-        WaitForWork();
+    while (!TakeMessage(msg, filter, true)) {
+        // Messages the filter leaves out must not turn the wait into a spin.
+        PumpQt();
+        if (TakeMessage(msg, filter, true))
+            break;
+        WaitForQtEvents(MillisecondsToNextTimer());
+        lastPumpMs = CoarseMilliseconds();
+    }
     return msg->message != WM_QUIT;
 }
 

@@ -50,10 +50,13 @@ std::vector<HWND>& SiblingList(const WindowRecord& w)
     return topLevel;
 }
 
+// Searched from the bottom, where the oldest windows lie, which go first at the end.
 void Unlink(const WindowRecord& w)
 {
     std::vector<HWND>& list = SiblingList(w);
-    list.erase(std::remove(list.begin(), list.end(), w.Handle), list.end());
+    auto it = std::find(list.rbegin(), list.rend(), w.Handle);
+    if (it != list.rend())
+        list.erase(std::next(it).base());
 }
 
 template <typename T>
@@ -96,9 +99,10 @@ WindowRecord* NewRecord(WindowClass& cls, DWORD exStyle, DWORD style, HWND paren
 {
     auto record = std::make_unique<WindowRecord>();
     WindowRecord* w = record.get();
-    w->Handle = windows.Add(std::move(record));
-    if (!w->Handle)
+    HWND handle = windows.Add(std::move(record));  // a full table destroys the record
+    if (!handle)
         return nullptr;
+    w->Handle = handle;
     w->Class = &cls;
     w->Proc = cls.Proc;
     w->Style = style;
@@ -110,7 +114,10 @@ WindowRecord* NewRecord(WindowClass& cls, DWORD exStyle, DWORD style, HWND paren
         w->Id = menu;
         FindWindowRecord(parent)->Children.push_back(w->Handle);
     } else {
-        w->Owner = FindWindowRecord(parent) ? parent : 0;
+        if (WindowRecord* owner = FindWindowRecord(parent)) {
+            w->Owner = parent;
+            ++owner->OwnedCount;
+        }
         w->Menu = menu;
         topLevel.insert(topLevel.begin(), w->Handle);
     }
@@ -125,6 +132,8 @@ void FreeRecord(HWND hwnd)
     if (!record)
         return;
     record->Freed = true;
+    if (WindowRecord* owner = FindWindowRecord(record->Owner))
+        --owner->OwnedCount;
     Unlink(*record);
     --record->Class->WindowCount;
     KillWindowTimers(hwnd);
@@ -161,6 +170,8 @@ void DestroyTree(HWND hwnd)
 
 void DestroyOwnedWindows(HWND owner)
 {
+    if (FindWindowRecord(owner)->OwnedCount == 0)
+        return;
     for (HWND top : std::vector<HWND>(topLevel)) {
         if (WindowRecord* w = FindWindowRecord(top); w && w->Owner == owner)
             DestroyWindow(top);
@@ -228,8 +239,7 @@ ATOM RegisterClass(const WNDCLASS* wc)
     cls->Cursor = wc->hCursor;
     cls->Background = wc->hbrBackground;
     if (wc->lpszMenuName)
-        cls->MenuName = IS_INTRESOURCE(wc->lpszMenuName) ? "#" + std::to_string(ResourceNumber(wc->lpszMenuName))
-                                                         : wc->lpszMenuName;
+        cls->MenuName = ResourceNameText(wc->lpszMenuName);
     cls->WindowExtraBytes = wc->cbWndExtra;
     cls->Extra.assign(static_cast<std::size_t>(std::max(0, wc->cbClsExtra)), 0);
     classes.push_back(std::move(cls));

@@ -40,6 +40,7 @@ struct WindowRecord {
     HMENU Menu = 0;   // top-level windows: the menu bar
     HWND Parent = 0;  // child windows only
     HWND Owner = 0;   // top-level windows only
+    int OwnedCount = 0;  // top-level windows this one owns
     std::vector<HWND> Children;  // Z order, top first
     std::string Text;            // cp1252
     std::vector<BYTE> Extra;

@@ -74,6 +74,26 @@ TEST_F(WindowTest, HandlesAreNeverZeroUniqueAndNotReusedAtOnce)
     EXPECT_FALSE(IsWindow(0));
 }
 
+TEST_F(WindowTest, AFullWindowTableRefusesCreationUntilAWindowGoes)
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "TarnelPlain";
+    RegisterClass(&wc);
+    HWND last = 0;
+    int made = 0;
+    while (HWND h = CreateWindow("TarnelPlain", "", 0, 0, 0, 1, 1, 0, 0, 0, nullptr)) {
+        last = h;
+        ++made;
+    }
+    EXPECT_GT(made, 40000) << "the table holds 16-bit handles below the atom range";
+    EXPECT_EQ(CreateWindow("TarnelPlain", "", 0, 0, 0, 1, 1, 0, 0, 0, nullptr), 0);
+    DestroyWindow(last);
+    EXPECT_EQ(CreateWindow("TarnelPlain", "", 0, 0, 0, 1, 1, 0, 0, 0, nullptr), last);
+    DestroyAllWindows();
+    EXPECT_TRUE(UnregisterClass("TarnelPlain", 0));
+}
+
 TEST_F(WindowTest, DestructionReachesChildrenInWin16OrderAndForgetsTheWindow)
 {
     HWND parent = windows.Create("p");

@@ -117,6 +117,15 @@ void Window::SetupWindow()
     }
 }
 
+bool Window::Subclass(HWND hwnd)
+{
+    if (Handle || !IsWindow(hwnd) || FromHandle(hwnd))
+        return false;
+    DefaultProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(StandardWindowProc)));
+    Attach(hwnd);
+    return true;
+}
+
 void Window::Destroy()
 {
     if (Handle)

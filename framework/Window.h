@@ -65,6 +65,10 @@ public:
     virtual bool Create();
     virtual void SetupWindow();
     void Destroy();  // destroys the window; the object stays
+    // Takes over a window that exists already (a dialog's control): the object's table
+    // handles its messages and default processing goes to the window's own procedure. False
+    // when the object has a window or the window has an object.
+    bool Subclass(HWND hwnd);
     // Whether the window may close: by default, when every child agrees.
     virtual bool CanClose();
     // Closes on agreement: CanClose (the application's for the main window), then

@@ -249,6 +249,28 @@ TEST_F(FrameworkTest, CloseAsksEveryChildAndTheMainWindowEndsTheLoop)
     DiscardQueuedMessages();
 }
 
+TEST_F(FrameworkTest, AnObjectTakesOverAnExistingWindowAndPassesTheRestToItsProcedure)
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        return m == UM_PING || m == WM_USER + 99 ? 5 : DefWindowProc(h, m, wp, lp);
+    };
+    wc.lpszClassName = "TarnelControl";
+    RegisterClass(&wc);
+    HWND control = CreateWindow("TarnelControl", "ctl", 0, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    Layer3 object(nullptr);
+    ASSERT_TRUE(object.Subclass(control));
+    EXPECT_EQ(Window::FromHandle(control), &object);
+    EXPECT_EQ(SendMessage(control, UM_PING, 0, 0), 111) << "the object's table first";
+    EXPECT_EQ(SendMessage(control, WM_USER + 99, 0, 0), 5) << "the rest goes to the control's procedure";
+    EXPECT_EQ(SendMessage(control, WM_GETTEXTLENGTH, 0, 0), 3);
+    Layer3 second(nullptr);
+    EXPECT_FALSE(second.Subclass(control)) << "one object per window";
+    DestroyWindow(control);
+    EXPECT_EQ(object.Handle, 0);
+    UnregisterClass("TarnelControl", 0);
+}
+
 TEST_F(FrameworkTest, SetupWindowRunsInsideCreationBeforeTheFirstSize)
 {
     struct Probe : Window {

@@ -1,7 +1,7 @@
 #include "editor/TextSearch.h"
 
 #include "core/CharacterClasses.h"
-#include "editor/CaretMovement.h"
+#include "editor/CaretMoves.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@ namespace {
 // One search: the text and its options, prepared once, and the test of a candidate.
 class Matcher {
 public:
-    Matcher(const TextSearch& search)
+    Matcher(const FindSettings& search)
         : search_(search), text_(search.SearchText.c_str()), length_(static_cast<LONG>(search.SearchText.size())),
           span_(std::max<LONG>(length_, 1)), classes_(CharClasses())
     {
@@ -72,7 +72,7 @@ private:
         return SamePrefixIgnoreCase(candidate, text_, static_cast<UINT>(length_));
     }
 
-    const TextSearch& search_;
+    const FindSettings& search_;
     const char* text_;
     LONG length_;
     LONG span_;
@@ -94,7 +94,7 @@ LineText TextOfLine(const TextBuffer& b, LONG line)
 }
 
 // Forward: candidates start at the caret, then at column 0 of each following line.
-bool SearchForward(const TextBuffer& b, const Matcher& m, const TextSearch& search, LONG& line, LONG& s)
+bool SearchForward(const TextBuffer& b, const Matcher& m, const SearchServices& services, LONG& line, LONG& s)
 {
     LONG column = b.CurCol;
     for (line = b.CurLine;;) {
@@ -102,7 +102,7 @@ bool SearchForward(const TextBuffer& b, const Matcher& m, const TextSearch& sear
         for (s = m.NextCandidate(t.Text, t.Length, column); s < t.Length; s = m.NextCandidate(t.Text, t.Length, s + 1))
             if (m.Matches(t.Text, t.Length, s))
                 return true;
-        if (++line > b.LineCount || (search.PollCancel && search.PollCancel()))
+        if (++line > b.LineCount || (services.PollCancel && services.PollCancel()))
             return false;
         column = 0;
     }
@@ -110,7 +110,7 @@ bool SearchForward(const TextBuffer& b, const Matcher& m, const TextSearch& sear
 
 // Backward: a candidate ends at the caret (lowered to the line's end), then at the end of
 // each previous line; a match of the empty text counts one column, so the search moves on.
-bool SearchBackward(const TextBuffer& b, const Matcher& m, const TextSearch& search, LONG& line, LONG& s)
+bool SearchBackward(const TextBuffer& b, const Matcher& m, const SearchServices& services, LONG& line, LONG& s)
 {
     LineText t = TextOfLine(b, b.CurLine);
     LONG end = std::min(b.CurCol, t.Length);
@@ -118,7 +118,7 @@ bool SearchBackward(const TextBuffer& b, const Matcher& m, const TextSearch& sea
         for (; end >= m.Span(); --end)
             if (m.Matches(t.Text, t.Length, s = end - m.Span()))
                 return true;
-        if (--line < 0 || (search.PollCancel && search.PollCancel()))
+        if (--line < 0 || (services.PollCancel && services.PollCancel()))
             return false;
         t = TextOfLine(b, line);
         end = t.Length;
@@ -127,17 +127,22 @@ bool SearchBackward(const TextBuffer& b, const Matcher& m, const TextSearch& sea
 
 }  // namespace
 
-bool FindText(TextBuffer& b, const TextSearch& search)
+bool MarksFoundText(const FindSettings& settings)
 {
-    const bool mark = search.MarkAsFound();
-    if (mark && search.ClearBusyUndoHint)
-        search.ClearBusyUndoHint();
+    return !(settings.ReplaceMode && settings.ReplaceAll && !settings.PromptThisRun);
+}
+
+bool FindText(TextBuffer& b, const FindSettings& settings, const SearchServices& services)
+{
+    const bool mark = MarksFoundText(settings);
+    if (mark && services.ClearBusyUndoHint)
+        services.ClearBusyUndoHint();
     // The caret line is stored before the search looks at other lines.
     StoreCaretLine(b);
-    Matcher matcher(search);
+    Matcher matcher(settings);
+    const bool forward = settings.Forward != 0;
     LONG line = b.CurLine, s = 0;
-    bool found = search.Forward ? SearchForward(b, matcher, search, line, s)
-                                : SearchBackward(b, matcher, search, line, s);
+    bool found = forward ? SearchForward(b, matcher, services, line, s) : SearchBackward(b, matcher, services, line, s);
     if (!found)
         return false;
     if (line != b.CurLine) {
@@ -145,8 +150,8 @@ bool FindText(TextBuffer& b, const TextSearch& search)
         b.LoadLine(line);
     }
     LONG e = s + matcher.Span();
-    b.AnchorCol = search.Forward ? s : e;
-    b.CurCol = search.Forward ? e : std::max<LONG>(s, 0);
+    b.AnchorCol = forward ? s : e;
+    b.CurCol = forward ? e : std::max<LONG>(s, 0);
     b.SelectionMode = mark ? 2 : 0;
     b.AnchorLine = b.CurLine;
     b.PaintedEndLine = b.CurLine;

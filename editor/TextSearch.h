@@ -2,36 +2,26 @@
 // The search selects what it finds (anchor and caret) and never wraps around the document.
 #pragma once
 
+#include "core/FindSettings.h"
 #include "editor/TextBuffer.h"
 
-#include <string>
-
-// The search options of the find settings that matching reads, and the two services of the
-// busy protocol it calls.
-struct TextSearch {
-    std::string SearchText;  // empty: the next control or special character
-    bool Forward = true;     // else backward
-    bool LineStart = false;  // "Beginning of Line Only"
-    bool LineEnd = false;    // "End of Line Only"
-    bool WordStart = false;  // "Beginning of Word Only"
-    bool WordEnd = false;    // "End of Word Only"
-    bool CaseSensitive = false;
-    // A replace that runs through every instance without prompting selects nothing.
-    bool ReplaceMode = false;
-    bool ReplaceAll = false;
-    bool PromptOnReplace = true;
+// The two services of the busy protocol that a search calls.
+struct SearchServices {
     // Polled at every change of line; true stops the search as "not found".
     bool (*PollCancel)() = nullptr;
     // Clears the busy state's undo hint when a match is to be marked.
     void (*ClearBusyUndoHint)() = nullptr;
-
-    bool MarkAsFound() const { return !(ReplaceMode && ReplaceAll && !PromptOnReplace); }
 };
 
-// True when found: forward the match is selected from its start (anchor) to its end
-// (caret), backward from its end to its start, as the found-string selection (mode 2) when
-// it is marked. Without a match the caret stays where it was.
-bool FindText(TextBuffer& buffer, const TextSearch& search);
+// A replace that runs through every instance without prompting selects nothing.
+bool MarksFoundText(const FindSettings& settings);
+
+// Searches for settings.SearchText (empty: the next control or special character) from the
+// caret with the direction, position and case options of the settings. True when found:
+// forward the match is selected from its start (anchor) to its end (caret), backward from
+// its end to its start, as the found-string selection (mode 2) when it is marked. Without
+// a match the caret stays where it was.
+bool FindText(TextBuffer& buffer, const FindSettings& settings, const SearchServices& services = {});
 
 struct CharacterCounts {
     LONG Total = 0;

@@ -1,6 +1,6 @@
 // Speed of the text search: a forward search for a word that does not occur in a 12 MB
 // document, exact and ignoring case, side by side with grep -c on the same text.
-#include "editor/CaretMovement.h"
+#include "editor/CaretMoves.h"
 #include "editor/TextSearch.h"
 
 #include <benchmark/benchmark.h>
@@ -83,11 +83,11 @@ const std::string& TextFile()
 void Search(benchmark::State& state, bool caseSensitive)
 {
     TextBuffer& b = Document();
-    TextSearch search;
+    FindSettings search = *NewFindSettings();
     search.SearchText = kAbsentWord;
     search.CaseSensitive = caseSensitive;
     for (auto _ : state) {
-        MoveTo(b, 0, 0);
+        b.MoveTo(0, 0);
         bool found = FindText(b, search);
         benchmark::DoNotOptimize(found);
     }

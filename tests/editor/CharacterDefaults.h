@@ -1,16 +1,13 @@
-// Test support: the character settings as the program's defaults give them (the custom
+// Test support: the character classes of the program's default character block (the custom
 // alphabet on, every cp1252 upper-case letter paired with its lower case, and the default
-// word separators), built into the classes in force.
+// word separators), in force while an object of this class lives.
 #pragma once
 
 #include "core/CharacterClasses.h"
 
-CharacterSettings DefaultCharacterSettings();
-
-// Builds the default classes for its lifetime and the plain cp1252 ones afterwards.
 class DefaultCharacterClasses {
 public:
-    DefaultCharacterClasses() { BuildCharClasses(DefaultCharacterSettings()); }
+    DefaultCharacterClasses();
     ~DefaultCharacterClasses() { BuildCharClasses(CharacterSettings{}); }
     DefaultCharacterClasses(const DefaultCharacterClasses&) = delete;
     DefaultCharacterClasses& operator=(const DefaultCharacterClasses&) = delete;

@@ -1,6 +1,6 @@
 #include "editor/TextSearch.h"
 
-#include "editor/CaretMovement.h"
+#include "editor/CaretMoves.h"
 #include "tests/editor/CharacterDefaults.h"
 #include "tests/editor/EditorTestSupport.h"
 
@@ -21,17 +21,18 @@ std::ostream& operator<<(std::ostream& out, const Found& f)
     return out << (f.found ? "found" : "not found") << " line " << f.line << " anchor " << f.anchor << " caret " << f.caret;
 }
 
-Found Search(TextBuffer& b, const TextSearch& search)
+Found Search(TextBuffer& b, const FindSettings& search)
 {
     bool found = FindText(b, search);
     return {found, b.CurLine, b.AnchorCol, b.CurCol};
 }
 
-TextSearch For(const char* text, bool forward = true)
+FindSettings For(const char* text, bool forward = true)
 {
-    TextSearch s;
+    FindSettings s = *NewFindSettings();
     s.SearchText = text;
     s.Forward = forward;
+    s.Backward = !forward;
     return s;
 }
 
@@ -46,10 +47,10 @@ TEST_F(TextSearchTest, MatchesWithEveryOption)
         const char* what;
         const char* document;
         LONG line, column;
-        TextSearch search;
+        FindSettings search;
         Found expected;
     };
-    auto with = [](TextSearch s, auto change) {
+    auto with = [](FindSettings s, auto change) {
         change(s);
         return s;
     };
@@ -63,19 +64,19 @@ TEST_F(TextSearchTest, MatchesWithEveryOption)
         {"no wrap around the end", "cat one\n", 0, 1, For("cat"), {false, 0, 0, 1}},
         {"case ignored", "Begin BEGIN", 0, 1, For("begin"), {true, 0, 6, 11}},
         {"case ignored for cp1252 letters", "x \xC4PFEL", 0, 0, For("\xE4pfel"), {true, 0, 2, 7}},
-        {"case sensitive", "Begin begin", 0, 0, with(For("begin"), [](TextSearch& s) { s.CaseSensitive = true; }),
+        {"case sensitive", "Begin begin", 0, 0, with(For("begin"), [](FindSettings& s) { s.CaseSensitive = true; }),
          {true, 0, 6, 11}},
         {"whole words: not inside a word", "concatenate", 0, 0,
-         with(For("cat"), [](TextSearch& s) { s.WordStart = s.WordEnd = true; }), {false, 0, 0, 0}},
+         with(For("cat"), [](FindSettings& s) { s.WordStart = s.WordEnd = true; }), {false, 0, 0, 0}},
         {"whole words: between separators", "concatenate the cat.", 0, 0,
-         with(For("cat"), [](TextSearch& s) { s.WordStart = s.WordEnd = true; }), {true, 0, 16, 19}},
-        {"word start only", "concat catalog", 0, 0, with(For("cat"), [](TextSearch& s) { s.WordStart = true; }),
+         with(For("cat"), [](FindSettings& s) { s.WordStart = s.WordEnd = true; }), {true, 0, 16, 19}},
+        {"word start only", "concat catalog", 0, 0, with(For("cat"), [](FindSettings& s) { s.WordStart = true; }),
          {true, 0, 7, 10}},
-        {"word end only", "catalog concat", 0, 0, with(For("cat"), [](TextSearch& s) { s.WordEnd = true; }),
+        {"word end only", "catalog concat", 0, 0, with(For("cat"), [](FindSettings& s) { s.WordEnd = true; }),
          {true, 0, 11, 14}},
-        {"line start only", "a cat\ncat", 0, 0, with(For("cat"), [](TextSearch& s) { s.LineStart = true; }),
+        {"line start only", "a cat\ncat", 0, 0, with(For("cat"), [](FindSettings& s) { s.LineStart = true; }),
          {true, 1, 0, 3}},
-        {"line end only", "cat a\na cat", 0, 0, with(For("cat"), [](TextSearch& s) { s.LineEnd = true; }),
+        {"line end only", "cat a\na cat", 0, 0, with(For("cat"), [](FindSettings& s) { s.LineEnd = true; }),
          {true, 1, 2, 5}},
         {"the empty text finds a TAB", "ab\tc\n", 0, 0, For(""), {true, 0, 2, 3}},
         {"the empty text finds a form feed on a later line", "abc\nx\fy\n", 0, 3, For(""), {true, 1, 1, 2}},
@@ -86,7 +87,7 @@ TEST_F(TextSearchTest, MatchesWithEveryOption)
     for (const Row& r : rows) {
         auto b = NewTextBuffer();
         LoadDocument(*b, r.document);
-        MoveTo(*b, r.column, r.line);
+        b->MoveTo(r.column, r.line);
         LONG before = b->CurCol;
         SCOPED_TRACE(r.what);
         Found f = Search(*b, r.search);
@@ -101,7 +102,7 @@ TEST_F(TextSearchTest, RepeatedSearchesMoveOn)
 {
     auto b = NewTextBuffer();
     LoadDocument(*b, "\ta\tb\n\tc\n");
-    MoveTo(*b, 0, 1);
+    b->MoveTo(0, 1);
     // Backward for the empty text: each search finds the control character before the
     // previous match, never the same one again.
     std::vector<Found> backward;
@@ -109,7 +110,7 @@ TEST_F(TextSearchTest, RepeatedSearchesMoveOn)
         backward.push_back({true, b->CurLine, b->AnchorCol, b->CurCol});
     EXPECT_EQ(backward, (std::vector<Found>{{true, 0, 3, 2}, {true, 0, 1, 0}}));
 
-    MoveTo(*b, 0, 0);
+    b->MoveTo(0, 0);
     std::vector<Found> forward;
     while (FindText(*b, For("")))
         forward.push_back({true, b->CurLine, b->AnchorCol, b->CurCol});
@@ -122,18 +123,19 @@ TEST_F(TextSearchTest, SelectionAndMarking)
     LoadDocument(*b, "one cat\ntwo cat\n");
     static int hintsCleared;
     hintsCleared = 0;
-    TextSearch s = For("cat");
-    s.ClearBusyUndoHint = [] { ++hintsCleared; };
-    ASSERT_TRUE(FindText(*b, s));
+    SearchServices services;
+    services.ClearBusyUndoHint = [] { ++hintsCleared; };
+    FindSettings s = For("cat");
+    ASSERT_TRUE(FindText(*b, s, services));
     EXPECT_EQ(b->SelectionMode, 2);
     EXPECT_EQ(b->AnchorLine, 0);
     EXPECT_EQ(b->PaintedEndLine, 0);
     EXPECT_EQ(b->PaintedEndCol, 7);
     EXPECT_EQ(hintsCleared, 1);
 
-    s.ReplaceMode = s.ReplaceAll = true;
-    s.PromptOnReplace = false;
-    ASSERT_TRUE(FindText(*b, s));
+    s.ReplaceMode = s.ReplaceAll = 1;
+    s.PromptThisRun = 0;
+    ASSERT_TRUE(FindText(*b, s, services));
     EXPECT_EQ(b->SelectionMode, 0) << "replacing everything without prompts marks nothing";
     EXPECT_EQ(b->CurLine, 1);
     EXPECT_STREQ(b->LineBuffer, "two cat") << "the line of the match is loaded";
@@ -146,13 +148,13 @@ TEST_F(TextSearchTest, ACancelAtALineChangeEndsTheSearch)
     LoadDocument(*b, "one\ntwo\ncat\n");
     static int polls;
     polls = 0;
-    TextSearch s = For("cat");
-    s.PollCancel = [] { return ++polls == 2; };
-    EXPECT_FALSE(FindText(*b, s));
+    SearchServices services;
+    services.PollCancel = [] { return ++polls == 2; };
+    EXPECT_FALSE(FindText(*b, For("cat"), services));
     EXPECT_EQ(polls, 2);
     EXPECT_EQ(b->CurLine, 0);
-    s.PollCancel = [] { return false; };
-    EXPECT_TRUE(FindText(*b, s));
+    services.PollCancel = [] { return false; };
+    EXPECT_TRUE(FindText(*b, For("cat"), services));
 }
 
 TEST_F(TextSearchTest, CountChars)

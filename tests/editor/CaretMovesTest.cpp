@@ -1,4 +1,4 @@
-#include "editor/CaretMovement.h"
+#include "editor/CaretMoves.h"
 
 #include "editor/BufferSettings.h"
 #include "tests/editor/CharacterDefaults.h"
@@ -20,7 +20,7 @@ std::ostream& operator<<(std::ostream& out, const Position& p) { return out << "
 
 void PlaceCaret(TextBuffer& b, Position p)
 {
-    MoveTo(b, p.column, p.line);
+    b.MoveTo(p.column, p.line);
 }
 
 Position Caret(const TextBuffer& b) { return {b.CurLine, b.CurCol}; }
@@ -174,18 +174,18 @@ TEST(CaretMoves, MoveToMoveLinesAndMoveColumns)
 {
     auto b = NewTextBuffer();
     LoadDocument(*b, "one\ntwo\nthree\n");
-    EXPECT_EQ(MoveTo(*b, 2, 1), MovedLine | MovedColumn);
+    EXPECT_EQ(b->MoveTo(2, 1), 1 | 2);
     EXPECT_EQ(Caret(*b), (Position{1, 2}));
-    EXPECT_EQ(MoveTo(*b, 2, 1), 0);
-    EXPECT_EQ(MoveTo(*b, 11111, 1), ColumnRefused);
+    EXPECT_EQ(b->MoveTo(2, 1), 0);
+    EXPECT_EQ(b->MoveTo(11111, 1), 4);
     EXPECT_EQ(b->CurCol, 2);
-    EXPECT_EQ(MoveTo(*b, 11110, 1), MovedColumn) << "virtual space up to the line limit";
+    EXPECT_EQ(b->MoveTo(11110, 1), 2) << "virtual space up to the line limit";
 
     std::strcpy(b->LineBuffer, "TWO");
-    EXPECT_EQ(MoveTo(*b, 0, 4), LineRefused);
+    EXPECT_EQ(b->MoveTo(0, 4), 8);
     EXPECT_EQ(Caret(*b), (Position{1, 11110}));
     EXPECT_STREQ(b->GetLineText(1), "TWO") << "the line is stored even when the move is refused";
-    EXPECT_EQ(MoveTo(*b, 0, 3), MovedLine | MovedColumn) << "line LineCount is a line";
+    EXPECT_EQ(b->MoveTo(0, 3), 1 | 2) << "line LineCount is a line";
 
     EXPECT_TRUE(MoveLines(*b, 1)) << "the last line: true although the caret stays";
     EXPECT_EQ(b->CurLine, 3);
@@ -199,16 +199,17 @@ TEST(CaretMoves, MoveToMoveLinesAndMoveColumns)
     EXPECT_EQ(b->CurCol, 11110);
 }
 
-TEST(CaretMoves, TrimmedLinesStayConsistent)
+TEST(CaretMoves, AStoredTrimmedLineIsTheCaretLineToo)
 {
     auto b = NewTextBuffer();
     BufferSettings.TrimLines = true;
     LoadDocument(*b, "a\nb\n");
     std::strcpy(b->LineBuffer, "a   ");
     b->CurLen = 4;
-    MoveTo(*b, 0, 5);
-    EXPECT_EQ(b->CurLen, 1) << "the caret line follows the trimmed stored line";
-    EXPECT_STREQ(b->LineBuffer, "a");
+    EXPECT_TRUE(MoveLines(*b, 1));
+    EXPECT_STREQ(b->GetLineText(0), "a");
+    EXPECT_TRUE(MoveLines(*b, -1));
+    EXPECT_EQ(b->CurLen, 1);
     BufferSettings.TrimLines = false;
 }
 

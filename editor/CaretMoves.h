@@ -1,20 +1,11 @@
-// Caret moves of a text buffer: to a position, by columns and lines, by words and by
-// paragraphs, keeping the caret line (LineBuffer) consistent with the line table. They work
-// on the buffer's fields and change no text; the caret line is stored before the caret
-// leaves it.
+// Caret moves of a text buffer by columns and lines, by words and by paragraphs, keeping the
+// caret line (LineBuffer) consistent with the line table; moves to a position are
+// TextBuffer::MoveTo. They work on the buffer's fields and change no text; the caret line is
+// stored before the caret leaves it.
 #pragma once
 
 #include "editor/TextBuffer.h"
 
-// Result bits of MoveTo.
-enum MoveToResult : int {
-    MovedLine = 1,
-    MovedColumn = 2,
-    ColumnRefused = 4,
-    LineRefused = 8,
-};
-
-int MoveTo(TextBuffer& buffer, LONG column, LONG line);
 // True when the caret column changed; it stays within 0..MaxLineLength - 1.
 bool MoveColumns(TextBuffer& buffer, LONG delta);
 // True when the target line differed from the caret line, even when clamping to LineCount
@@ -33,10 +24,6 @@ bool MoveWordRight(TextBuffer& buffer, bool stopAtLineEnds);
 // goes to column 0 of the paragraph's first line.
 bool MoveToPreviousParagraph(TextBuffer& buffer, bool texCsParagraphs);
 bool MoveToNextParagraph(TextBuffer& buffer, bool texCsParagraphs);
-
-// The view's scroll position; nothing without a view.
-void GetScrollPos(const TextBuffer& buffer, WORD& x, LONG& y);
-void ScrollTo(TextBuffer& buffer, WORD x, LONG y);
 
 // Stores the caret line, as trimming leaves it, and refreshes CurLen.
 void StoreCaretLine(TextBuffer& buffer);

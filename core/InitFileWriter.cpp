@@ -28,6 +28,17 @@ void InitFileWriter::Line(std::string_view text)
         failed_ = true;
 }
 
+void InitFileWriter::Bytes(std::string_view text)
+{
+    if (failed_)
+        return;
+    std::size_t end = text.find_first_of("\r\n");
+    if (end != std::string_view::npos)
+        text = text.substr(0, end);
+    if (!file_.WriteLine(text))
+        failed_ = true;
+}
+
 void InitFileWriter::Number(long long value) { Line(std::to_string(value)); }
 
 void InitFileWriter::Numbers(std::initializer_list<long long> values)
@@ -47,8 +58,7 @@ void InitFileWriter::StringList(const std::vector<std::string>& list)
         if (failed_)
             return;
         if (entry.empty() || entry[0] == '\0') {
-            if (!file_.WriteLine(std::string_view("\0", 1)))
-                failed_ = true;
+            Bytes(std::string_view("\0", 1));
         } else {
             Line(entry);
         }

@@ -25,6 +25,8 @@ public:
 
     // The text up to its first line end or NUL: a value never spans lines.
     void Line(std::string_view text = {});
+    // The text up to its first line end; NUL bytes are written as they are.
+    void Bytes(std::string_view text);
     void Number(long long value);
     // Booleans are written as the word they are stored in.
     void Boolean(unsigned value) { Number(value); }

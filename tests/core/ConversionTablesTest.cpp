@@ -151,6 +151,7 @@ TEST_F(ConversionTablesTest, SectionElevenReadsBackWhatWasWritten)
                                                    "0", "--", "\x96", "\\relax", "", "*", "star", ""})));
 
     AllocateRemainingSettingsRecords();
+    ASSERT_TRUE(CheckInitFileHeader(path, {}));
     ASSERT_TRUE(LoadInitFile(path));
     const ConversionTableSet& back = *Settings.ConversionTableSet;
     EXPECT_EQ(1, back.KeepOriginalEoln);

@@ -21,10 +21,6 @@ TEST_F(DefaultInitFileTest, ReadsFaultlesslyAndWritesBackByteForByte)
     ASSERT_TRUE(LoadInitFile(ShippedFile));
     EXPECT_TRUE(BoxTexts().empty());
 
-    // The header's title and one-instance word come from the records of sections 28 and 30.
-    Settings.Preferences->WindowTitle = Settings.ProjectSettings->InstanceTitle;
-    Settings.ConfigurationSettings->OneInstanceOnly = 1;
-
     std::string written = PathOf("tarnel.ini");
     ASSERT_TRUE(SaveInitFile(written, false));
     EXPECT_EQ(ScratchFolder::Read(ShippedFile), ScratchFolder::Read(written));

@@ -1,5 +1,6 @@
 // The initialization file's header check, reading driver and writing driver: damaged files
 // give their message and result, a failed save leaves the previous file as it was.
+#include "FramedSections.h"
 #include "SettingsTestSupport.h"
 
 #include "core/InitFile.h"
@@ -297,14 +298,21 @@ TEST_F(InitFileLinesTest, WrittenValuesReadBack)
     EXPECT_EQ((std::vector<std::string>{"a", "", "c"}), list);
 }
 
-TEST_F(SaveInitFileTest, WritesTheHeaderTheSectionsAndTheEnd)
+TEST_F(SaveInitFileTest, WritesTheHeaderTheSectionsInOrderAndTheEnd)
 {
     Settings.Preferences->WindowTitle = "Tarnel";
     Settings.ConfigurationSettings->OneInstanceOnly = 1;
     std::string path = PathOf("new.ini");
     ASSERT_TRUE(SaveInitFile(path, false));
-    std::string expected = Lines({"30", "Tarnel 1.41-e", "Tarnel", "1"}) + EmptyConversionSection() + EndSection();
-    EXPECT_EQ(expected, ScratchFolder::Read(path));
+    std::string bytes = ScratchFolder::Read(path);
+    EXPECT_EQ(Lines({"30", "Tarnel 1.41-e", "Tarnel", "1"}) + EmptyConversionSection(),
+              bytes.substr(0, Header().size() + EmptyConversionSection().size()));
+    EXPECT_EQ(EndSection(), bytes.substr(bytes.size() - EndSection().size()));
+    std::vector<int> numbers;
+    for (const FramedSection& section : ParseFramedSections(bytes))
+        numbers.push_back(section.Number);
+    EXPECT_EQ((std::vector<int>{11, 12, 13, 17, 19, 21, 23, 26, 27, 28, 29, 30, 34, 35, 36, 37, 38, 40, 41, 99}),
+              numbers);
     EXPECT_TRUE(BoxTexts().empty());
 }
 

@@ -1,0 +1,6 @@
+// TEMPORARY: see PendingServices.h.
+#include "core/PendingServices.h"
+
+void BeginBusy() {}
+void EndBusy() {}
+bool MakeBackupCopy(const char*) { return false; }

@@ -19,6 +19,11 @@
 // Windows, messages, queue, timers, message boxes.
 
 // Painting, GDI, fonts.
+#include "winapi/Rect.h"
+#include "winapi/Gdi.h"
+#include "winapi/Font.h"
+#include "winapi/Bitmap.h"
+#include "winapi/Dib.h"
 
 // Keyboard, mouse, caret, cursors.
 

@@ -1,0 +1,121 @@
+// The text of one document: every line its own zero-terminated string, reached through a
+// three-level table of 256 x 256 x 256 slots; the caret line is edited in `LineBuffer` and
+// stored back when the caret leaves it; every change is recorded in the undo log.
+// The document window embeds one for its whole life. The buffer owns its line texts, table
+// blocks and undo records; it only observes its owner window and its view (`Scroller`).
+#pragma once
+
+#include "editor/BufferView.h"
+#include "editor/LineHeap.h"
+#include "editor/UndoRecord.h"
+#include "winapi/Types.h"
+
+#include <cstdint>
+#include <vector>
+
+constexpr LONG MaxLineCount = 16000000;       // the value of `MaxLines`
+constexpr LONG DefaultMaxLineLength = 11111;  // `MaxLineLength` of every document
+constexpr int LineBufferSize = 11367;         // 11,111 characters, 256 spare, terminator included
+
+// Milliseconds of the last change of any document's text; the Idle Save rule reads it.
+extern DWORD LastTextChangeTime;
+
+// Module start: clears the table-block message flag and the placeholder slot.
+void InitTextBufferUnit();
+
+// True for null, the empty text or a text of blanks (character 32) only.
+bool IsBlankText(const char* text);
+
+class TextBuffer {
+public:
+    TextBuffer(HWND owner, LONG maxLineLength);
+    ~TextBuffer();
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
+
+    // Line storage. Line numbers run 0..LineCount; line LineCount is the empty line after
+    // the last line end. No reference from GetLineText may be kept across a change.
+    char** GetLineSlot(LONG n);             // allocates missing blocks; never null
+    const char* GetLineText(LONG n) const;  // LineBuffer for CurLine unless TableOnly; null when empty
+    bool LoadLine(LONG n);                  // into LineBuffer; false (line MaxLines) beyond MaxLines
+    bool PutLine(LONG n, const char* text);
+    bool PutLineLen(LONG n, const char* text, LONG length);
+    bool InsertLines(LONG n, LONG count);   // count empty lines before line n
+    void DeleteLines(LONG n, LONG count);   // never the last, empty line
+    LONG TrimLineText(const char* text) const;  // the length the text is stored with
+    void TrimEmptyTail();
+    LONG GetColumnRange() const;
+    WORD GetLineEndMode() const;
+
+    // The undo log.
+    bool ShouldRecord(UndoCode code) const;
+    UndoRecord* OpenUndoRecord(UndoCode code);
+    bool SaveLineText(UndoRecord* record, LONG line, char* text);  // takes the text when true
+    bool SaveTextCopy(UndoRecord* record, LONG line, const char* text, LONG length);
+    void CloseTypingRun();
+    void ClearUndo();
+
+    // The record. Other parts of the editor read and write these fields directly.
+    const char* FileNameRef = nullptr;
+    const char* SecondNameRef = nullptr;
+    LONG SpellEndCol = 0;
+    LONG SpellEndLine = 0;
+    LONG MaxLines = MaxLineCount;
+    LONG LineCount = 0;
+    LONG CurLine = 0;
+    LONG AnchorLine = 0;
+    LONG PaintedEndLine = 0;
+    LONG MaxLineLength = DefaultMaxLineLength;
+    LONG CurLen = 0;
+    LONG CurCol = 0;
+    LONG AnchorCol = 0;
+    LONG PaintedEndCol = 0;
+    LONG LongestLine = 0;
+    LONG ChangeBits = 0;       // 4 after any change; 0 when the text equals the file
+    LONG SelectionMode = 0;
+    LONG ColumnBlock = 0;
+    LONG StatusWord = 0;       // the window's status bits; 2 (read-only) picks the undo budget
+    HWND OwnerWindow = 0;
+
+    // Undo state, cleared as one block (TrimmedBytes excepted).
+    LONG UndoBytes = 0;
+    LONG TrimmedBytes = 0;     // bytes ever dropped from the oldest end; kept by ClearUndo
+    LONG RunTextLen = 0;
+    LONG RunStartCol = 0;
+    LONG RunLength = 0;
+    LONG EditCol = 0;
+    LONG GroupDepth = 0;
+    bool RunBackward = false;
+    UndoRecord* UndoFirst = nullptr;
+    UndoRecord* UndoCurrent = nullptr;
+    UndoRecord* UndoGroupBegin = nullptr;
+
+    LONG BufferedLine = 0;
+    LONG UndoFlags = 0;
+    bool SavedSinceLoad = false;
+    bool Closing = false;
+    bool TableOnly = false;
+    bool LineStored = false;
+    BufferView* Scroller = nullptr;
+    LONG TabsPasted = 0;
+    WORD LineEndMode = 0;
+    bool SpellAsYouType = false;
+    bool KeepOwnLineEnds = false;
+    char LineBuffer[LineBufferSize] = {};
+    char WorkBuffer[LineBufferSize] = {};
+    char RunText[LineBufferSize] = {};
+
+private:
+    struct SlotBlock;
+    struct MiddleBlock;
+
+    char** FindLineSlot(LONG n) const;  // null when the line's block does not exist
+    bool EnsureBlocks(LONG first, LONG last);
+    void MoveSlots(LONG from, LONG to, LONG count);
+    void ClearSlots(LONG first, LONG count);
+    bool StoreLine(LONG n, const char* text, LONG length, bool markStored);
+    void MarkChanged();
+
+    MiddleBlock* Directory[256] = {};
+    LineHeap heap_;
+};

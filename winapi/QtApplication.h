@@ -1,0 +1,7 @@
+// The process's one Qt application object, created on first need: fonts are created and
+// measured while the initialization file is read, before any window exists.
+#pragma once
+
+// Creates the QApplication unless one exists. With no display named at all it uses Qt's
+// offscreen platform, so that measuring works without a screen.
+void EnsureQtApplication();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -16,10 +17,19 @@ struct Decoded {
     int LastRow = 0;
 };
 
-std::vector<quint32> ColorTable(const BITMAPINFO& info, const DibLayout& layout)
+// The caller's header may sit anywhere in a file buffer (the info header of a file starts
+// at offset 14), so it is copied out rather than read in place.
+BITMAPINFOHEADER CopyHeader(const void* header)
+{
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, header, sizeof h);
+    return h;
+}
+
+std::vector<quint32> ColorTable(const void* info, const DibLayout& layout)
 {
     // The table follows the 40-byte header; BITMAPINFO declares one entry of it.
-    const auto* entries = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(&info) + 40);
+    const auto* entries = reinterpret_cast<const RGBQUAD*>(static_cast<const BYTE*>(info) + 40);
     std::vector<quint32> colors(layout.ColorCount);
     for (DWORD i = 0; i < layout.ColorCount; ++i)
         colors[i] = qRgb(entries[i].rgbRed, entries[i].rgbGreen, entries[i].rgbBlue);
@@ -47,13 +57,13 @@ bool Decode(const BITMAPINFO* info, UINT usage, const void* bits, UINT startScan
             DibLayout* layoutOut = nullptr)
 {
     DibLayout layout;
-    if (!info || !bits || usage != DIB_RGB_COLORS || !DescribeDib(info->bmiHeader, &layout))
+    if (!info || !bits || usage != DIB_RGB_COLORS || !DescribeDib(CopyHeader(info), &layout))
         return false;
     out->Image = QImage(layout.Width, layout.Height, QImage::Format_RGB32);
     if (out->Image.isNull())
         return false;
     out->Image.fill(Qt::black);
-    std::vector<quint32> colors = ColorTable(*info, layout);
+    std::vector<quint32> colors = ColorTable(info, layout);
     std::uint64_t first = std::min<std::uint64_t>(startScan, static_cast<std::uint64_t>(layout.Height));
     std::uint64_t last = std::min<std::uint64_t>(first + scanCount, static_cast<std::uint64_t>(layout.Height));
     const auto* data = static_cast<const BYTE*>(bits);
@@ -113,7 +123,7 @@ HBITMAP CreateDIBitmap(HDC h, const BITMAPINFOHEADER* header, DWORD init, const 
 {
     DeviceContext* dc = h ? FindDC(h) : nullptr;
     DibLayout size;
-    if ((h && !dc) || !header || !DescribeDib(*header, &size))
+    if ((h && !dc) || !header || !DescribeDib(CopyHeader(header), &size))
         return 0;
     bool monochrome = !dc || (dc->Type == DcType::Memory && dc->Monochrome);
     Decoded decoded;

@@ -111,15 +111,14 @@ Candidates CandidatesOf(FaceClass c)
 }
 }
 
-FaceChoice ChooseFamily(const char* face, BYTE pitchAndFamily)
+FaceChoice ChooseFamily(const QString& face, BYTE pitchAndFamily)
 {
-    QString name = QString::fromLatin1(face ? face : "").trimmed();
+    QString name = face.trimmed();
     FaceChoice choice;
     if (!name.isEmpty()) {
         QString installed = InstalledFamily(name);
         if (!installed.isEmpty()) {
             choice.Family = installed;
-            choice.WellKnown = true;
             if (QFontDatabase::isFixedPitch(installed))
                 choice.Class = FaceClass::Monospace;
             else
@@ -132,7 +131,6 @@ FaceChoice ChooseFamily(const char* face, BYTE pitchAndFamily)
                 continue;
             choice.Family = FirstInstalled(known.Families);
             choice.Class = known.Class;
-            choice.WellKnown = !choice.Family.isEmpty();
             break;
         }
     }

@@ -10,9 +10,8 @@ enum class FaceClass : BYTE { Monospace, Sans, Serif, Symbol };
 struct FaceChoice {
     QString Family;       // empty when nothing usable is installed
     FaceClass Class = FaceClass::Monospace;
-    bool WellKnown = false;  // a Windows face with a stand-in, or an installed family
 };
 
 // The face itself when installed; else the stand-in of a well-known Windows face; else
 // a family of the class that lfPitchAndFamily asks for; else a monospace family.
-FaceChoice ChooseFamily(const char* face, BYTE pitchAndFamily);
+FaceChoice ChooseFamily(const QString& face, BYTE pitchAndFamily);

@@ -134,9 +134,8 @@ bool Load(FontObject& font, int pixelSize, FaceClass faceClass)
 std::unique_ptr<FontObject> RealizeFont(const LOGFONT& log)
 {
     EnsureQtApplication();
-    char face[LF_FACESIZE + 1] = {};
-    std::memcpy(face, log.lfFaceName, LF_FACESIZE);
-    FaceChoice choice = ChooseFamily(face, log.lfPitchAndFamily);
+    int faceLength = static_cast<int>(strnlen(log.lfFaceName, LF_FACESIZE));  // may lack its NUL
+    FaceChoice choice = ChooseFamily(DecodeFontText(ANSI_CHARSET, log.lfFaceName, faceLength), log.lfPitchAndFamily);
     if (choice.Family.isEmpty())
         return nullptr;
 

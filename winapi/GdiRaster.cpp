@@ -100,10 +100,19 @@ void RasterFill(DeviceContext& dc, RECT rect, COLORREF pattern, BYTE code)
     if (!DrawableArea(dc, &area) || !IntersectRect(&r, &rect, &area))
         return;
     quint32 p = TargetRgb(dc, pattern);
+    // Erasing and inverting run over whole windows: plain loops for them.
+    bool invert = code == 0x5A || code == 0x55;
+    quint32 mask = (code == 0x5A ? p : ~0u) & 0x00FFFFFFu;
     for (int y = r.top; y < r.bottom; ++y) {
         auto* row = reinterpret_cast<quint32*>(dc.Target->scanLine(y));
-        for (int x = r.left; x < r.right; ++x)
-            row[x] = Store(dc, Ternary(code, p, 0, row[x]));
+        if (code == kTernaryCopyPattern)
+            std::fill(row + r.left, row + r.right, p);
+        else if (invert && !dc.Monochrome)
+            for (int x = r.left; x < r.right; ++x)
+                row[x] ^= mask;
+        else
+            for (int x = r.left; x < r.right; ++x)
+                row[x] = Store(dc, Ternary(code, p, 0, row[x]));
     }
     MarkDirty(dc, r);
 }

@@ -195,6 +195,26 @@ void BreakWords(const std::string& line, const Layout& layout, int width, std::v
     }
 }
 
+// The lines to show: split at line ends (unless single-line), prefix marks taken out,
+// broken at blanks to fit `width` with DT_WORDBREAK.
+std::vector<TextLine> LayOutLines(const char* text, int count, UINT format, const Layout& layout, int width)
+{
+    bool singleLine = (format & DT_SINGLELINE) != 0;
+    std::vector<TextLine> lines;
+    for (const std::string& raw : SplitLines(text, count, singleLine)) {
+        TextLine stripped = StripPrefix(raw, !(format & DT_NOPREFIX));
+        if (!(format & DT_WORDBREAK) || singleLine) {
+            lines.push_back(stripped);
+            continue;
+        }
+        std::vector<std::string> parts;
+        BreakWords(stripped.Text, layout, width, &parts);
+        for (std::string& part : parts)
+            lines.push_back(TextLine{std::move(part), -1});
+    }
+    return lines;
+}
+
 void DrawTextLine(DeviceContext& dc, const FontObject& font, const Layout& layout, const TextLine& line, int x,
                   int y, const RECT& clip)
 {
@@ -285,18 +305,7 @@ int DrawText(HDC h, LPCSTR text, int count, RECT* rect, UINT format)
     const TEXTMETRIC& tm = font->Metrics;
     Layout layout{*font, (format & DT_EXPANDTABS) != 0, std::max(1, tabChars * tm.tmAveCharWidth)};
     bool singleLine = (format & DT_SINGLELINE) != 0;
-    std::vector<TextLine> lines;
-    for (const std::string& raw : SplitLines(text, count, singleLine)) {
-        TextLine stripped = StripPrefix(raw, !(format & DT_NOPREFIX));
-        if (!(format & DT_WORDBREAK) || singleLine) {
-            lines.push_back(stripped);
-            continue;
-        }
-        std::vector<std::string> parts;
-        BreakWords(stripped.Text, layout, rect->right - rect->left, &parts);
-        for (std::string& part : parts)
-            lines.push_back(TextLine{std::move(part), -1});
-    }
+    std::vector<TextLine> lines = LayOutLines(text, count, format, layout, rect->right - rect->left);
     int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
     int height = lineHeight * static_cast<int>(lines.size());
     if (format & DT_CALCRECT) {

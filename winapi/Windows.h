@@ -11,10 +11,14 @@
 #include "winapi/DateTime.h"
 #include "winapi/FileHandles.h"
 #include "winapi/FileServices.h"
+#include "winapi/GenericThunks.h"
 #include "winapi/GlobalMemory.h"
+#include "winapi/Modules.h"
 #include "winapi/Process.h"
+#include "winapi/ProgramLaunch.h"
 #include "winapi/Random.h"
 #include "winapi/TextFile.h"
+#include "winapi/Win32Types.h"
 
 // Windows, messages, queue, timers, message boxes.
 

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -299,4 +302,49 @@ TEST(Bitmap, OverlappingBlitWithinOneImageReadsTheOldPixels)
     BitBlt(canvas.Dc, 2, 0, 8, 1, canvas.Dc, 0, 0, SRCCOPY);  // the scroll of a window
     for (int x = 2; x < 10; ++x)
         EXPECT_EQ(canvas.At(x, 0), RGB(static_cast<BYTE>((x - 2) * 10), 0, 0)) << x;
+}
+
+TEST(Bitmap, TheShippedToolBarStripCutsIntoIcons)
+{
+    std::ifstream in(std::string(TARNEL_SOURCE_DIR) + "/data/tarnel.bmp", std::ios::binary);
+    std::vector<BYTE> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(file.size(), 14u + 40u);
+    BITMAPFILEHEADER fileHeader;
+    std::memcpy(&fileHeader, file.data(), sizeof fileHeader);
+    // Packed fields are read by value: a reference to one would be misaligned.
+    WORD type = fileHeader.bfType;
+    DWORD offBits = fileHeader.bfOffBits;
+    EXPECT_EQ(type, 0x4D42);
+    // Used in place: the calls must cope with a header at an odd offset of a file buffer.
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(file.data() + 14);
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, file.data() + 14, sizeof header);
+    DibLayout layout;
+    ASSERT_TRUE(DescribeDib(header, &layout));
+    ASSERT_LE(14 + layout.HeaderAndColors, offBits);
+    ASSERT_LE(offBits + layout.ImageSize, file.size());
+    const BYTE* bits = file.data() + offBits;
+    const auto* colors = reinterpret_cast<const RGBQUAD*>(file.data() + 14 + 40);
+
+    HDC display = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    HBITMAP strip = CreateDIBitmap(display, reinterpret_cast<const BITMAPINFOHEADER*>(info), CBM_INIT, bits, info,
+                                   DIB_RGB_COLORS);
+    ASSERT_NE(strip, 0);
+    Canvas canvas(30, 20);
+    {
+        MemoryDc memory(strip);
+        BitBlt(canvas.Dc, 0, 0, 21, 16, memory.Dc, 22, 17, SRCCOPY);  // icon 9
+    }
+    int differing = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 21; ++x) {
+            int sx = 22 + x, row = layout.Height - 1 - (17 + y);  // stored bottom-up
+            BYTE pair = bits[static_cast<std::size_t>(row) * layout.Stride + sx / 2];
+            const RGBQUAD& q = colors[sx % 2 ? pair & 0x0F : pair >> 4];
+            differing += canvas.At(x, y) != RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_FALSE(canvas.Ink(QRect(0, 0, 21, 16), canvas.At(0, 0), 0).isEmpty()) << "the icon is not blank";
+    DeleteObject(strip);
+    DeleteDC(display);
 }

@@ -439,3 +439,40 @@ TEST(FontDrawing, Screenshot)
     }
     ASSERT_TRUE(canvas.Image.save(QString(TARNEL_TEST_OUTPUT) + "/gdi-text.png"));
 }
+
+TEST(FontMetrics, AWidthStretchesTheFont)
+{
+    Canvas canvas;
+    Selected natural(canvas.Dc, MakeLogFont("Courier New", -13));
+    LOGFONT wide = MakeLogFont("Courier New", -13);
+    wide.lfWidth = static_cast<std::int16_t>(2 * natural.Metrics.tmAveCharWidth);
+    Selected stretched(canvas.Dc, wide);
+    EXPECT_NEAR(stretched.Metrics.tmAveCharWidth, 2 * natural.Metrics.tmAveCharWidth, 1);
+    EXPECT_EQ(stretched.Metrics.tmHeight, natural.Metrics.tmHeight);
+    EXPECT_TRUE(FixedPitch(stretched.Metrics));
+}
+
+TEST(FontDrawing, TextAlignmentAndTheCurrentPosition)
+{
+    Canvas canvas(200, 60);
+    Selected font(canvas.Dc, MakeLogFont("Courier New", -13));
+    const TEXTMETRIC& tm = font.Metrics;
+    int width = font.Width("MM");
+    SetTextAlign(canvas.Dc, TA_RIGHT | TA_BASELINE);
+    TextOut(canvas.Dc, 100, 30, "MM", 2);
+    QRect ink = canvas.Ink();
+    EXPECT_LE(ink.right(), 99);
+    EXPECT_GE(ink.left(), 100 - width);
+    EXPECT_EQ(ink.bottom(), 29) << "M stands on the baseline";
+    EXPECT_GE(ink.top(), 30 - tm.tmAscent);
+
+    canvas.Image.fill(Qt::white);
+    SetTextAlign(canvas.Dc, TA_LEFT | TA_TOP | TA_UPDATECP);
+    MoveTo(canvas.Dc, 10, 5);
+    TextOut(canvas.Dc, 0, 0, "MM", 2);
+    TextOut(canvas.Dc, 0, 0, "MM", 2);
+    EXPECT_EQ(LOWORD(GetCurrentPosition(canvas.Dc)), 10 + 2 * width) << "each output moves the position";
+    EXPECT_GE(canvas.Ink().left(), 10);
+    EXPECT_LT(canvas.Ink().right(), 10 + 2 * width);
+    SetTextAlign(canvas.Dc, TA_LEFT | TA_TOP);
+}

@@ -244,6 +244,14 @@ TEST(GdiContext, ViewportOriginClipAndSavedStates)
     GetClipBox(canvas.Dc, &box);
     EXPECT_TRUE(Same(box, RECT{-10, -20, 30, 20})) << "the whole image again";
     EXPECT_FALSE(RestoreDC(canvas.Dc, 1)) << "nothing left to restore";
+
+    HBRUSH brush = CreateSolidBrush(RGB(1, 1, 1));
+    HGDIOBJ original = SelectObject(canvas.Dc, brush);
+    SaveDC(canvas.Dc);
+    SelectObject(canvas.Dc, original);
+    EXPECT_TRUE(DeleteObject(brush)) << "selected only in a saved state";
+    EXPECT_TRUE(RestoreDC(canvas.Dc, -1));
+    EXPECT_EQ(SelectObject(canvas.Dc, original), GetStockObject(WHITE_BRUSH)) << "a deleted object gives way to the default";
 }
 
 TEST(GdiContext, ScreenDcMeasuresBeforeAnyWindowExists)

@@ -22,8 +22,8 @@ inline constexpr HighlightStyle Bracket = Colour(192, 96, 0);
 inline constexpr HighlightStyle Special = Colour(192, 0, 0) | StyleBold;
 inline constexpr HighlightStyle Parameter = Colour(128, 64, 0);
 inline constexpr HighlightStyle Verbatim = Colour(128, 0, 64);
-inline constexpr HighlightStyle LogError = Colour(192, 0, 0) | StyleBold;
-inline constexpr HighlightStyle LogMessage = Colour(192, 96, 0) | StyleBold;
+inline constexpr HighlightStyle LogError = Colour(208, 0, 0) | StyleBold;
+inline constexpr HighlightStyle LogMessage = Colour(176, 88, 0) | StyleBold;
 inline constexpr HighlightStyle LogLine = Colour(0, 0, 192) | StyleBold;
 }  // namespace DefaultStyle
 

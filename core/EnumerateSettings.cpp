@@ -1,0 +1,3 @@
+#include "core/EnumerateSettings.h"
+
+std::unique_ptr<EnumerateSettings> NewEnumerateSettings() { return std::make_unique<EnumerateSettings>(); }

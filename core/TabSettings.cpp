@@ -1,0 +1,3 @@
+#include "core/TabSettings.h"
+
+std::unique_ptr<TabSettings> NewTabSettings() { return std::make_unique<TabSettings>(); }

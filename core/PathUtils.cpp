@@ -1,5 +1,7 @@
 #include "core/PathUtils.h"
 
+#include "platform/ApiWrappers.h"
+#include "platform/PathServices.h"
 #include "winapi/FileHandles.h"
 #include "winapi/FileServices.h"
 
@@ -26,17 +28,19 @@ int ChangeDirectoryTo(std::string_view path, bool isFile)
     std::string folder = isFile ? SplitPath(path).Folder : std::string(path);
     if (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    return DosChangeFolder(folder.c_str());
+    return ChangeFolder(folder.c_str());
 }
 
 DWORD GetFileDateTime(LPCSTR path)
 {
-    HFILE file = _lopen(path, OF_READ | OF_SHARE_DENY_NONE);
-    if (file == HFILE_ERROR)
+    if (!path)
+        return 0;
+    LONG file = ApiLOpen(ToShortPathName(path).c_str(), OF_READ | OF_SHARE_DENY_NONE);
+    if (file <= 0)
         return 0;
     DWORD packed = 0;
-    if (DosGetOpenFileTime(file, packed) != DOS_OK)
+    if (DosGetOpenFileTime(static_cast<HFILE>(file), packed) != DOS_OK)
         packed = 0;
-    _lclose(file);
+    ApiLClose(file);
     return packed;
 }

@@ -1,11 +1,11 @@
 #include "core/InitFile.h"
 
-#include "core/BackupCopy.h"
-#include "core/Busy.h"
 #include "core/InitFileReader.h"
 #include "core/InitFileSections.h"
 #include "core/InitFileWriter.h"
 #include "core/MessageBoxes.h"
+#include "core/BackupCopy.h"
+#include "core/Busy.h"
 #include "core/SettingsRecords.h"
 #include "winapi/TextFile.h"
 

@@ -1,6 +1,7 @@
 #include "winapi/Cursor.h"
 
 #include "winapi/HandleTable.h"
+#include "winapi/WindowScreenInternal.h"
 
 #include <map>
 #include <string>
@@ -83,6 +84,8 @@ HCURSOR SetCursor(HCURSOR cursor)
     EnsureInitialCursor();
     HCURSOR old = currentCursor;
     currentCursor = cursor;
+    if (cursor != old)
+        RefreshHostCursor();
     return old;
 }
 
@@ -97,6 +100,7 @@ BOOL DestroyCursor(HCURSOR cursor) { return cursors.Find(cursor) != nullptr; }
 int ShowCursor(BOOL show)
 {
     showCount += show ? 1 : -1;
+    RefreshHostCursor();
     return showCount;
 }
 
@@ -106,7 +110,15 @@ void GetCursorPos(POINT* point)
         *point = cursorPos;
 }
 
-void SetCursorPos(int x, int y) { cursorPos = POINT{x, y}; }
+void SetCursorPos(int x, int y)
+{
+    cursorPos = POINT{x, y};
+    MoveHostPointer(x, y);
+}
+
+void NoteHostPointer(POINT screen) { cursorPos = screen; }
+
+void RefreshHostCursor() { ApplyHostCursor(GetCursor(), showCount); }
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) { return LoadShared(true, instance, name); }
 

@@ -2,8 +2,10 @@
 // same name returns the same handle, so callers may compare GetCursor() with
 // LoadCursor(0, IDC_WAIT). The current cursor lasts until the next SetCursor (default
 // processing of WM_SETCURSOR sets the class cursor); ShowCursor is a counter and the pointer
-// is hidden while it is below 0. The on-screen part gives the shapes to Qt; program cursors
-// and icons are placeholders until the resources are compiled in.
+// is hidden while it is below 0. The on-screen part shows the current cursor over all the
+// program's windows (Cursors.cpp); a program cursor shows the image given to it with
+// SetCursorImage (CursorImage.h), the arrow until then. Icons are placeholders until the
+// resources are compiled in. GetCursorPos follows the desktop's pointer.
 #pragma once
 
 #include "winapi/ResourceId.h"

@@ -4,6 +4,7 @@
 #include "winapi/Queue.h"
 #include "winapi/QueueInternal.h"
 #include "winapi/WindowRecord.h"
+#include "winapi/WindowScreenInternal.h"
 
 namespace {
 HWND focusWindow = 0;
@@ -36,6 +37,7 @@ HWND SetFocus(HWND hwnd)
     if (old && IsWindow(old))
         SendMessage(old, WM_KILLFOCUS, hwnd, 0);
     focusWindow = IsWindow(hwnd) ? hwnd : 0;
+    HostFocusChanged(focusWindow);
     if (focusWindow)
         SendMessage(focusWindow, WM_SETFOCUS, old, 0);
     return before;
@@ -55,17 +57,21 @@ void ReleaseCapture() { captureWindow = 0; }
 
 HWND GetCapture() { return captureWindow; }
 
-HWND SetActiveWindow(HWND hwnd)
+HWND SetActiveWindow(HWND hwnd) { return ActivateWindowAs(hwnd, WA_ACTIVE); }
+
+HWND ActivateWindowAs(HWND hwnd, WPARAM how)
 {
     hwnd = TopLevelOf(hwnd);
     HWND old = activeWindow;
     if (hwnd == old)
         return old;
     activeWindow = hwnd;
+    // The activated window comes to the top before it hears of it, as in Windows.
+    HostActivationChanged(hwnd);
     if (old && IsWindow(old))
         SendMessage(old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(hwnd, Minimized(old)));
     if (hwnd && IsWindow(hwnd))
-        SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(old, Minimized(hwnd)));
+        SendMessage(hwnd, WM_ACTIVATE, how, MAKELPARAM(old, Minimized(hwnd)));
     return old;
 }
 

@@ -2,7 +2,8 @@
 // SetFocus sends WM_KILLFOCUS to the window losing the focus (wParam the new one) and then
 // WM_SETFOCUS to the window gaining it (wParam the old one). The capture is only state
 // here; while a window holds it, it receives every mouse message and no WM_SETCURSOR is
-// generated. A destroyed window loses all three without further messages to others.
+// generated. A destroyed window loses all three; when it was the active window, the
+// activation passes to its owner or the next top-level window (WindowScreen.h).
 #pragma once
 
 #include "winapi/Types.h"

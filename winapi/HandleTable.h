@@ -2,7 +2,8 @@
 // GDI objects and the rest each keep one. Handles are 1..0xBFFF, never 0, and stay below
 // the atom range 0xC000..0xFFFF so that a word of an lParam can tell the two apart.
 // The table owns its objects. A freed slot is reused only after the others, so that a
-// stale handle is unlikely to name a new object soon.
+// stale handle is unlikely to name a new object soon. A table may start above 1 to keep
+// small values free for constants that share the handle's type (HWND_BOTTOM is 1).
 #pragma once
 
 #include "winapi/Types.h"
@@ -11,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-template <typename T>
+template <typename T, HANDLE First = 1>
 class HandleTable {
 public:
-    static constexpr HANDLE kFirst = 1;
+    static constexpr HANDLE kFirst = First;
     static constexpr HANDLE kLast = 0xBFFF;
 
     // Takes ownership; returns 0 when the table is full.

@@ -3,6 +3,7 @@
 #include "winapi/Messages.h"
 #include "winapi/QueueInternal.h"
 #include "winapi/VirtualKeys.h"
+#include "winapi/WindowScreenInternal.h"
 
 #include <array>
 #include <cstring>
@@ -127,7 +128,13 @@ short GetKeyState(int virtualKey)
     return static_cast<short>(((s & 0x80) ? 0x8000 : 0) | (s & 0x01));
 }
 
-short GetAsyncKeyState(int virtualKey) { return static_cast<short>(GetKeyState(virtualKey) & 0x8000); }
+// Down when the desktop holds the key now, or when the messages taken so far say so (keys
+// injected into the queue have no desktop state).
+short GetAsyncKeyState(int virtualKey)
+{
+    bool down = HostKeyDown(virtualKey) || (GetKeyState(virtualKey) & 0x8000);
+    return static_cast<short>(down ? 0x8000 : 0);
+}
 
 void GetKeyboardState(BYTE* state) { std::memcpy(state, keyState.data(), keyState.size()); }
 
@@ -169,9 +176,15 @@ bool IsExtendedKey(WORD virtualKey)
 
 LPARAM KeyMessageLParam(WORD virtualKey, bool keyUp, bool altDown, bool wasDown, WORD repeat)
 {
+    return KeyLParam(static_cast<BYTE>(MapVirtualKey(virtualKey, 0)), IsExtendedKey(virtualKey), keyUp, altDown, wasDown,
+                     repeat);
+}
+
+LPARAM KeyLParam(BYTE scan, bool extended, bool keyUp, bool altDown, bool wasDown, WORD repeat)
+{
     DWORD lp = repeat;
-    lp |= static_cast<DWORD>(MapVirtualKey(virtualKey, 0)) << 16;
-    if (IsExtendedKey(virtualKey))
+    lp |= static_cast<DWORD>(scan) << 16;
+    if (extended)
         lp |= 1u << 24;
     if (altDown)
         lp |= 1u << 29;

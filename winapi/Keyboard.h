@@ -21,5 +21,6 @@ UINT MapVirtualKey(UINT code, UINT mapType);
 bool IsExtendedKey(WORD virtualKey);
 
 // The Win16 lParam of a key message: repeat count, scan code, extended bit, context
-// (Alt held), previous state and transition.
+// (Alt held), previous state and transition; from the virtual key's scan code, or given.
 LPARAM KeyMessageLParam(WORD virtualKey, bool keyUp, bool altDown, bool wasDown, WORD repeat = 1);
+LPARAM KeyLParam(BYTE scan, bool extended, bool keyUp, bool altDown, bool wasDown, WORD repeat);

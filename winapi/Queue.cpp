@@ -5,6 +5,7 @@
 #include "winapi/EventLoop.h"
 #include "winapi/QueueInternal.h"
 #include "winapi/WindowRecord.h"
+#include "winapi/WindowScreenInternal.h"
 
 #include <ctime>
 #include <deque>
@@ -190,7 +191,9 @@ BOOL TranslateMessage(const MSG* msg)
     UINT m = msg->message;
     if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN)
         return m == WM_KEYUP || m == WM_SYSKEYUP;
-    int ch = CharacterForKey(msg->wParam, m == WM_SYSKEYDOWN);
+    int ch = TakeHostCharacter(*msg);
+    if (ch == kNoHostCharacter)
+        ch = CharacterForKey(msg->wParam, m == WM_SYSKEYDOWN);
     if (ch >= 0)
         Post(posted, msg->hwnd, m == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, static_cast<WPARAM>(ch), msg->lParam);
     return TRUE;
@@ -243,7 +246,10 @@ void DiscardQueuedMessages()
     posted.clear();
     input.clear();
     quitPending = false;
+    ResetHostKeyboard();
 }
+
+MSG* NewestInputMessage() { return input.empty() ? nullptr : &input.back(); }
 
 void PurgeQueuedMessages(HWND hwnd)
 {

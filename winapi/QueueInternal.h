@@ -21,6 +21,10 @@ struct MessageFilter {
 // Drops the queued messages of a window that is being freed.
 void PurgeQueuedMessages(HWND hwnd);
 
+// The newest input message still in the queue, or null: the mouse input coalesces moves
+// and turns a press into a double click there.
+MSG* NewestInputMessage();
+
 // Painting (WindowPaint.cpp): whether some window has a pending update area, and the
 // WM_PAINT of the first one that passes the filter. WM_PAINT stays until validated.
 bool AnyWindowInvalid();

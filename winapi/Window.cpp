@@ -10,6 +10,9 @@
 #include "winapi/ResourceId.h"
 #include "winapi/Text.h"
 #include "winapi/WindowRecord.h"
+#include "winapi/NonClient.h"
+#include "winapi/WindowScreen.h"
+#include "winapi/WindowScreenInternal.h"
 #include "winapi/WindowSurface.h"
 
 #include <algorithm>
@@ -19,7 +22,8 @@ WindowRecord::WindowRecord() = default;
 WindowRecord::~WindowRecord() = default;
 
 namespace {
-HandleTable<WindowRecord> windows;
+// Handle 1 stays free: it is HWND_BOTTOM where SetWindowPos takes a window.
+HandleTable<WindowRecord, 2> windows;
 std::vector<std::unique_ptr<WindowRecord>> graveyard;  // destroyed while their procedure ran
 std::vector<HWND> topLevel;                            // Z order, topmost first
 std::vector<std::unique_ptr<WindowClass>> classes;
@@ -139,6 +143,7 @@ void FreeRecord(HWND hwnd)
     KillWindowTimers(hwnd);
     ForgetInvalidWindow(hwnd);
     PurgeQueuedMessages(hwnd);
+    DisposeWindowScreen(*record);
     if (record->HandlerDepth > 0)
         graveyard.push_back(std::move(record));
 }
@@ -182,7 +187,8 @@ void SendCreationSize(const WindowRecord& w)
 {
     HWND hwnd = w.Handle;
     LPARAM size = MAKELPARAM(static_cast<WORD>(w.ClientWidth), static_cast<WORD>(w.ClientHeight));
-    LPARAM origin = MAKELPARAM(static_cast<WORD>(w.WindowRect.left), static_cast<WORD>(w.WindowRect.top));
+    POINT client = ClientOrigin(w);
+    LPARAM origin = MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y));
     SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, size);
     if (IsWindow(hwnd))
         SendMessage(hwnd, WM_MOVE, 0, origin);
@@ -349,8 +355,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         return 0;
     ApplyDefaultGeometry(*w, x, y, width, height);
     w->WindowRect = {x, y, x + width, y + height};
-    w->ClientWidth = std::max(0, width);
-    w->ClientHeight = std::max(0, height);
+    PrepareWindowScreen(*w);
 
     HWND hwnd = w->Handle;
     CREATESTRUCT cs;
@@ -373,6 +378,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         return 0;
     }
     SendCreationSize(*FindWindowRecord(hwnd));
+    if ((style & WS_VISIBLE) && IsWindow(hwnd))
+        ShowCreatedWindow(hwnd);
     return IsWindow(hwnd) ? hwnd : 0;
 }
 
@@ -384,6 +391,8 @@ BOOL DestroyWindow(HWND hwnd)
     if (w->Destroying)
         return TRUE;
     w->Destroying = true;
+    HWND owner = w->Owner;
+    bool wasActive = GetActiveWindow() == hwnd;
     DestroyOwnedWindows(hwnd);
     HWND focus = GetFocus();
     if (focus && InSubtree(hwnd, focus))
@@ -393,6 +402,8 @@ BOOL DestroyWindow(HWND hwnd)
             ForgetFocusWindow(h);
     }
     DestroyTree(hwnd);
+    if (wasActive && !GetActiveWindow())
+        ActivateAfterDestroy(owner);
     return TRUE;
 }
 
@@ -421,6 +432,7 @@ HWND SetParent(HWND child, HWND newParent)
         topLevel.insert(topLevel.begin(), child);
         w->Style &= ~WS_CHILD;
     }
+    WindowParentChanged(child);
     return old;
 }
 
@@ -648,18 +660,8 @@ BOOL IsWindowVisible(HWND hwnd)
 void GetWindowRect(HWND hwnd, RECT* rect)
 {
     WindowRecord* w = FindWindowRecord(hwnd);
-    if (!rect)
-        return;
-    *rect = RECT{};
-    if (!w)
-        return;
-    *rect = w->WindowRect;
-    for (WindowRecord* p = FindWindowRecord(w->Parent); p; p = FindWindowRecord(p->Parent)) {
-        rect->left += p->WindowRect.left;
-        rect->right += p->WindowRect.left;
-        rect->top += p->WindowRect.top;
-        rect->bottom += p->WindowRect.top;
-    }
+    if (rect)
+        *rect = w ? WindowRectOnScreen(*w) : RECT{};
 }
 
 void GetClientRect(HWND hwnd, RECT* rect)
@@ -667,6 +669,22 @@ void GetClientRect(HWND hwnd, RECT* rect)
     WindowRecord* w = FindWindowRecord(hwnd);
     if (rect)
         *rect = w ? RECT{0, 0, w->ClientWidth, w->ClientHeight} : RECT{};
+}
+
+void PlaceInZOrder(HWND hwnd, HWND insertAfter)
+{
+    WindowRecord* w = FindWindowRecord(hwnd);
+    if (!w || insertAfter == hwnd)
+        return;
+    std::vector<HWND>& list = SiblingList(*w);
+    Unlink(*w);
+    auto after = std::find(list.begin(), list.end(), insertAfter);
+    if (insertAfter == HWND_BOTTOM)
+        list.push_back(hwnd);
+    else if (insertAfter == HWND_TOP || after == list.end())
+        list.insert(list.begin(), hwnd);
+    else
+        list.insert(after + 1, hwnd);
 }
 
 void DestroyAllWindows()

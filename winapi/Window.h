@@ -13,9 +13,10 @@
 // handler) is freed only when that procedure returns. Child windows are kept in Z order
 // with the first created on top (dialog order); a new top-level window goes on top.
 //
-// The on-screen part (Qt widgets, backing images, ShowWindow, MoveWindow, non-client
-// metrics) builds on the same records; until it exists a window has no widget, its client
-// area is its whole rectangle, and visibility is the WS_VISIBLE style.
+// The on-screen part (WindowScreen.h: Qt widgets, backing images, ShowWindow, MoveWindow,
+// non-client metrics) builds on the same records: the client area is the window rectangle
+// less the non-client area its style asks for, and a window created with WS_VISIBLE is
+// shown (and, when top-level, activated) once WM_MOVE has been sent.
 #pragma once
 
 #include "winapi/Messages.h"

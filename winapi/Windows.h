@@ -32,7 +32,10 @@
 #include "winapi/VirtualKeys.h"
 #include "winapi/Window.h"
 #include "winapi/WindowPaint.h"
+#include "winapi/WindowScreen.h"
 #include "winapi/WindowStyles.h"
+#include "winapi/ScrollBars.h"
+#include "winapi/SystemMetrics.h"
 
 // Painting, GDI, fonts.
 #include "winapi/Rect.h"
@@ -40,8 +43,12 @@
 #include "winapi/Font.h"
 #include "winapi/Bitmap.h"
 #include "winapi/Dib.h"
+#include "winapi/Paint.h"
 
 // Keyboard, mouse, caret, cursors.
+#include "winapi/Caret.h"
+#include "winapi/CursorImage.h"
+#include "winapi/KeyNames.h"
 
 // Menus, MDI, dialogs and controls.
 

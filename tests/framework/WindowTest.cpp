@@ -5,6 +5,7 @@
 #include "tests/support/WindowsTest.h"
 #include "winapi/Focus.h"
 #include "winapi/Queue.h"
+#include "winapi/SystemMetrics.h"
 
 #include <gmock/gmock.h>
 
@@ -296,6 +297,8 @@ TEST_F(FrameworkTest, SetupWindowRunsInsideCreationBeforeTheFirstSize)
     w.Attr.W = 320;
     w.Attr.H = 200;
     ASSERT_TRUE(w.Create());
-    EXPECT_THAT(trace, ElementsAre("setup, handle set", "size 320"));
+    // The client width: the window's less its sizing frame.
+    std::string size = "size " + std::to_string(320 - 2 * GetSystemMetrics(SM_CXFRAME));
+    EXPECT_THAT(trace, ElementsAre("setup, handle set", size));
 }
 }  // namespace

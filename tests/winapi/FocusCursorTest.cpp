@@ -21,7 +21,8 @@ TEST_F(FocusCursorTest, FocusMovesWithKillThenSetAndActivatesItsTopLevelWindow)
     HWND a = windows.Create("a", frame, 1);
     HWND b = windows.Create("b", frame, 2);
     HWND other = windows.Create("other");
-    EXPECT_EQ(SetFocus(a), 0);
+    EXPECT_EQ(GetFocus(), other) << "a top-level window created visible is activated and takes the focus";
+    EXPECT_EQ(SetFocus(a), other);
     EXPECT_EQ(GetActiveWindow(), frame);
     windows.ClearLog();
     EXPECT_EQ(SetFocus(b), a);

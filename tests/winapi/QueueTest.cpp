@@ -106,6 +106,7 @@ TEST_P(PeekFilterTest, TakesTheFirstMessageThatPasses)
     const FilterCase& c = GetParam();
     HWND a = windows.Create("a");
     HWND b = windows.Create("b");
+    RunUntilIdle();  // the new windows paint first
     PostMessage(a, UM_A, 0, 0);
     InjectKeyDown('K', a);
     PostMessage(b, UM_B, 0, 0);
@@ -156,6 +157,7 @@ TEST_F(QueueTest, DefaultPaintValidatesSoTheLoopGoesIdle)
 {
     HWND w = windows.Create("w");
     HWND hidden = windows.Create("hidden", 0, 0, 0);
+    RunUntilIdle();  // the shown window paints first
     RECT r{10, 10, 20, 20}, s{50, 5, 60, 8};
     InvalidateRect(w, &r, FALSE);
     InvalidateRect(w, &s, FALSE);
@@ -292,6 +294,7 @@ TEST_F(QueueTest, TimersTickOnTheProgramClockCoalescedAndNotFasterThanTheGranula
 TEST_F(QueueTest, GetMessageWaitsInQtUntilAQtCallbackPosts)
 {
     HWND w = windows.Create("w");
+    RunUntilIdle();
     ScheduleInMessageLoop(30, [w] { PostMessage(w, UM_A, 0, 0); });
     DWORD start = GetTickCount();
     MSG msg;
@@ -303,6 +306,7 @@ TEST_F(QueueTest, GetMessageWaitsInQtUntilAQtCallbackPosts)
 TEST_F(QueueTest, GetMessageWakesForARealTimer)
 {
     HWND w = windows.Create("w");
+    RunUntilIdle();
     SetTimer(w, 4, 60, nullptr);
     DWORD start = GetTickCount();
     MSG msg;

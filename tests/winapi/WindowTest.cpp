@@ -1,7 +1,9 @@
+#include "tests/support/MessageLoop.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/WindowsTest.h"
 #include "winapi/Focus.h"
 #include "winapi/Queue.h"
+#include "winapi/SystemMetrics.h"
 #include "winapi/Timer.h"
 #include "winapi/Window.h"
 
@@ -39,8 +41,10 @@ TEST_F(WindowTest, CreationSendsItsMessagesBeforeReturning)
                 ElementsAre(WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE));
     EXPECT_EQ(nameAtCreate, "Tarnel") << "the caption is set by WM_NCCREATE";
     EXPECT_EQ(windows.Received(WM_SIZE)[0].WParam, SIZE_RESTORED);
-    EXPECT_EQ(windows.Received(WM_SIZE)[0].LParam, MAKELPARAM(300, 200));
-    EXPECT_EQ(windows.Received(WM_MOVE)[0].LParam, MAKELPARAM(10, 20));
+    // The client area lies inside the sizing frame and below the caption.
+    int frame = GetSystemMetrics(SM_CXFRAME), caption = GetSystemMetrics(SM_CYCAPTION) - 1;
+    EXPECT_EQ(windows.Received(WM_SIZE)[0].LParam, MAKELPARAM(300 - 2 * frame, 200 - 2 * frame - caption));
+    EXPECT_EQ(windows.Received(WM_MOVE)[0].LParam, MAKELPARAM(10 + frame, 20 + frame + caption)) << "the client origin";
 }
 
 TEST_F(WindowTest, ACreateHandlerCanRefuseTheWindow)
@@ -126,6 +130,7 @@ TEST_F(WindowTest, AWindowDestroyedInsideItsOwnHandlerIsFreedAfterItReturns)
 {
     HWND w = windows.Create("w");
     HWND other = windows.Create("other");
+    RunUntilIdle();  // the new windows paint first
     std::vector<std::string> after;
     windows.On(w, UM_A, [&](HWND h, WPARAM, LPARAM) {
         PostMessage(h, UM_A, 0, 0);

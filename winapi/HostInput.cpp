@@ -272,7 +272,7 @@ bool SaveWindowImage(HWND hwnd, const char* path, bool asShown)
         return false;
     if (!asShown)
         return !w->Surface->Backing.isNull() && w->Surface->Backing.save(QString::fromLocal8Bit(path), "PNG");
-    return w->Surface->Client && w->Surface->Client->grab().toImage().save(QString::fromLocal8Bit(path), "PNG");
+    return w->Surface->Frame && w->Surface->Frame->grab().toImage().save(QString::fromLocal8Bit(path), "PNG");
 }
 
 COLORREF ShownPixel(HWND hwnd, int x, int y)

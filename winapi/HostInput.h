@@ -52,9 +52,11 @@ bool SendHostMouse(HWND hwnd, HostMouse kind, int x, int y, int button = kHostLe
 // double click, release).
 bool ClickHost(HWND hwnd, int x, int y, int button = kHostLeftButton, unsigned modifiers = 0, bool twice = false);
 
-// The window's backing image (what it painted) or its client area as shown (the copy on
-// the screen with the caret), saved as a PNG file; false when the window has none or the
-// file cannot be written.
+// The window's backing image (what it painted), or the window as shown: its client area
+// as copied to the screen with the caret, with the scroll bars and the other parts the
+// stand-in draws (a child window's frame and caption; a top-level window's frame and caption
+// are the desktop's). Saved as a PNG file; false when the window has no picture or the file
+// cannot be written.
 bool SaveWindowImage(HWND hwnd, const char* path, bool asShown = false);
 // The colour (0x00bbggrr) of a client pixel as shown on the screen (caret included);
 // CLR_INVALID outside the client area or without widgets.

@@ -6,6 +6,7 @@
 #include "winapi/Caret.h"
 #include "winapi/DeviceContext.h"
 #include "winapi/Focus.h"
+#include "winapi/Gdi.h"
 #include "winapi/MouseInput.h"
 #include "winapi/NonClient.h"
 #include "winapi/QtApplication.h"
@@ -29,6 +30,12 @@ QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.b
 
 bool IsTopLevel(const WindowRecord& w) { return !(w.Style & WS_CHILD); }
 
+QColor SysColor(int index)
+{
+    COLORREF c = GetSysColor(index);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
 bool OffscreenPlatform() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
 // The offscreen platform keeps no stacking of top-level windows (and says so on every raise).
@@ -47,8 +54,12 @@ public:
     {
         setFocusPolicy(Qt::NoFocus);
         setSingleStep(1);
-        setPageStep(0);
+        setPageStep(0);  // a thumb of its own size, as in Windows
         setMouseTracking(true);
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, SysColor(COLOR_SCROLLBAR));
+        colours.setColor(QPalette::Button, SysColor(COLOR_BTNFACE));
+        setPalette(colours);
         connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) { Action(action); });
         connect(this, &QAbstractSlider::sliderReleased, this, [this] {
             HostEventScope scope;

@@ -7,6 +7,7 @@
 #include "winapi/DeviceContext.h"
 #include "winapi/Focus.h"
 #include "winapi/Gdi.h"
+#include "winapi/KeyInput.h"
 #include "winapi/MouseInput.h"
 #include "winapi/NonClient.h"
 #include "winapi/QtApplication.h"
@@ -20,6 +21,7 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -90,6 +92,15 @@ protected:
             SendMessage(window_, WM_SETCURSOR, window_, MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
         }
         return QScrollBar::event(event);
+    }
+
+    // The wheel scrolls as over the window, never by moving the thumb itself.
+    void wheelEvent(QWheelEvent* event) override
+    {
+        HostEventScope scope;
+        if (window_)
+            RouteHostWheel(window_, event);
+        event->accept();
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override
@@ -168,6 +179,11 @@ void CreateWidgets(WindowRecord& w, QWidget* parent)
     if (first) {
         first = false;
         QGuiApplication::setQuitOnLastWindowClosed(false);
+        // Keys held when the program loses the keyboard to another program are let go.
+        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive)
+                ReleaseHostKeys();
+        });
         RefreshHostCursor();
     }
     WindowSurface& s = SurfaceOf(w);
@@ -458,8 +474,21 @@ void WindowTextChanged(HWND hwnd)
         SyncWidgetTitle(*w);
 }
 
+// The captions the stand-in draws show whether the focus lies in their window.
+void UpdateCaptions(HWND hwnd)
+{
+    for (WindowRecord* w = FindWindowRecord(hwnd); w && (w->Style & WS_CHILD); w = FindWindowRecord(w->Parent)) {
+        if ((w->Style & WS_CAPTION) == WS_CAPTION && w->Surface && w->Surface->Frame)
+            w->Surface->Frame->update();
+    }
+}
+
 void HostFocusChanged(HWND focus)
 {
+    static HWND previous = 0;
+    UpdateCaptions(previous);
+    UpdateCaptions(focus);
+    previous = focus;
     WindowRecord* w = FindWindowRecord(focus);
     if (w && w->Surface && w->Surface->Client)
         w->Surface->Client->setFocus(Qt::OtherFocusReason);

@@ -126,9 +126,6 @@ bool WindowFrameWidget::event(QEvent* event)
             HostActivated(*w);
         return handled;
     }
-    case QEvent::WindowDeactivate:
-        ReleaseHostKeys();
-        return QWidget::event(event);
     default: return QWidget::event(event);
     }
 }

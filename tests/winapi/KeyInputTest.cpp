@@ -2,6 +2,7 @@
 
 #include "tests/support/MessageLoop.h"
 #include "winapi/Focus.h"
+#include "winapi/HostInput.h"
 #include "winapi/KeyInput.h"
 #include "winapi/KeyNames.h"
 #include "winapi/Keyboard.h"
@@ -259,6 +260,24 @@ TEST_F(KeyInputTest, KeysGoToTheFocusOrAsSystemKeysToTheActiveWindow)
         got.emplace_back(m.Window, m.Msg);
     EXPECT_THAT(got, ElementsAre(std::pair{child, WM_KEYDOWN}, std::pair{child, WM_CHAR},
                                  std::pair{window, WM_SYSKEYDOWN}, std::pair{window, WM_SYSCHAR}));
+}
+
+// The helper other layers' tests type with: real key events for US-layout text and keys.
+TEST_F(KeyInputTest, HostKeyStrokesTypeText)
+{
+    ASSERT_TRUE(SendHostText("Hi, \\tex{x_1}!"));
+    ASSERT_TRUE(SendHostKeyStroke(VK_HOME, kHostShift));
+    ASSERT_TRUE(SendHostKeyStroke('S', kHostCtrl));
+    RunUntilIdle();
+    std::string typed;
+    for (const ReceivedMessage& m : Messages({WM_CHAR}))
+        typed += static_cast<char>(m.WParam);
+    EXPECT_EQ(typed, "Hi, \\tex{x_1}!\x13");
+    std::vector<WPARAM> home;
+    for (const ReceivedMessage& m : Messages({WM_KEYDOWN}))
+        if (m.WParam == VK_HOME)
+            home.push_back((m.LParam >> 24) & 1);
+    EXPECT_THAT(home, ElementsAre(1)) << "the grey Home key";
 }
 
 TEST(KeyNames, NamesFollowTheScanCodeAndTheExtendedBit)

@@ -128,6 +128,49 @@ void ScrollByWheel(HWND hwnd, int bar, int delta)
         ScrollBarAction(hwnd, bar, code, 0);
     ScrollBarAction(hwnd, bar, SB_ENDSCROLL, 0);
 }
+
+// Qt reports a double click as a second press followed by this event: the press waiting in
+// the queue becomes the double click when the class wants double clicks and the first click
+// was on the same window.
+void CompleteDoubleClick(const WindowHit& target, const ButtonMessages& button, int index)
+{
+    WindowRecord* w = FindWindowRecord(target.Window);
+    bool client = target.Hit == HTCLIENT;
+    bool wanted = !client || (w && (w->Class->Style & CS_DBLCLKS));
+    MSG* last = NewestInputMessage();
+    UINT down = client ? button.Down : button.NcDown;
+    if (wanted && downBefore[index] == target.Window && last && last->hwnd == target.Window && last->message == down)
+        last->message = client ? button.DoubleClick : button.NcDoubleClick;
+}
+
+// Client hits in client coordinates with the MK_ flags, others as WM_NC messages with the
+// hit code and the screen point.
+void PostMouseMessage(const WindowHit& target, const ButtonMessages* button, bool press, POINT screen, WPARAM flags)
+{
+    WindowRecord* w = FindWindowRecord(target.Window);
+    if (!w)
+        return;
+    if (target.Hit == HTCLIENT) {
+        POINT origin = ClientOriginOnScreen(*w);
+        LPARAM at = PackPoint(POINT{screen.x - origin.x, screen.y - origin.y});
+        if (!button)
+            PostMove(target.Window, WM_MOUSEMOVE, flags, at);
+        else
+            PostInputMessage(target.Window, press ? button->Down : button->Up, flags, at);
+        return;
+    }
+    WPARAM hit = static_cast<WORD>(target.Hit);
+    if (!button)
+        PostMove(target.Window, WM_NCMOUSEMOVE, hit, PackPoint(screen));
+    else
+        PostInputMessage(target.Window, press ? button->NcDown : button->NcUp, hit, PackPoint(screen));
+}
+
+void SendSetCursor(const WindowHit& target, UINT message)
+{
+    SendMessage(target.Window, WM_SETCURSOR, target.Window,
+                MAKELPARAM(static_cast<WORD>(target.Hit), static_cast<WORD>(message)));
+}
 }
 
 void RouteHostMouse(HWND receiver, QMouseEvent* event)
@@ -143,60 +186,30 @@ void RouteHostMouse(HWND receiver, QMouseEvent* event)
     int index = button ? static_cast<int>(button - kButtons) : 0;
 
     HWND captured = GetCapture();
-    WindowHit target{captured, HTCLIENT};
-    if (!captured)
-        target = HitTestWindows(screen, TopLevelOf(receiver));
+    WindowHit target = captured ? WindowHit{captured, HTCLIENT} : HitTestWindows(screen, TopLevelOf(receiver));
     if (!target.Window)
         return;
-    UINT cursorMessage = button ? (type == QEvent::MouseButtonRelease ? button->Up : button->Down) : WM_MOUSEMOVE;
-    if (target.Hit == HTERROR) {
-        SendMessage(target.Window, WM_SETCURSOR, target.Window, MAKELPARAM(static_cast<WORD>(HTERROR), cursorMessage));
-        return;
-    }
-
-    // Qt reports a double click as a second press followed by this event: the press waiting
-    // in the queue becomes the double click when the class wants double clicks.
-    if (type == QEvent::MouseButtonDblClick) {
-        WindowRecord* w = FindWindowRecord(target.Window);
-        bool client = target.Hit == HTCLIENT;
-        bool wanted = !client || (w && (w->Class->Style & CS_DBLCLKS));
-        MSG* last = NewestInputMessage();
-        UINT down = client ? button->Down : button->NcDown;
-        if (wanted && downBefore[index] == target.Window && last && last->hwnd == target.Window && last->message == down)
-            last->message = client ? button->DoubleClick : button->NcDoubleClick;
-        return;
-    }
-
     bool press = type == QEvent::MouseButtonPress;
+    UINT message = button ? (press || type == QEvent::MouseButtonDblClick ? button->Down : button->Up) : WM_MOUSEMOVE;
+    if (target.Hit == HTERROR) {
+        SendSetCursor(target, message);
+        return;
+    }
+    if (type == QEvent::MouseButtonDblClick) {
+        CompleteDoubleClick(target, *button, index);
+        return;
+    }
     if (press) {
         downBefore[index] = lastDown[index];
         lastDown[index] = target.Window;
-        if (!captured && target.Window != GetActiveWindow() && !MouseActivate(target.Window, target.Hit, cursorMessage)) {
-            SendMessage(target.Window, WM_SETCURSOR, target.Window, MAKELPARAM(static_cast<WORD>(target.Hit), cursorMessage));
+        if (!captured && target.Window != GetActiveWindow() && !MouseActivate(target.Window, target.Hit, message)) {
+            SendSetCursor(target, message);
             return;
         }
     }
     if (!captured)
-        SendMessage(target.Window, WM_SETCURSOR, target.Window, MAKELPARAM(static_cast<WORD>(target.Hit), cursorMessage));
-    WindowRecord* w = FindWindowRecord(target.Window);
-    if (!w)
-        return;
-
-    WPARAM flags = KeyFlags(event->buttons(), event->modifiers());
-    if (target.Hit == HTCLIENT) {
-        POINT origin = ClientOriginOnScreen(*w);
-        LPARAM at = PackPoint(POINT{screen.x - origin.x, screen.y - origin.y});
-        if (!button)
-            PostMove(target.Window, WM_MOUSEMOVE, flags, at);
-        else
-            PostInputMessage(target.Window, press ? button->Down : button->Up, flags, at);
-        return;
-    }
-    WPARAM hit = static_cast<WORD>(target.Hit);
-    if (!button)
-        PostMove(target.Window, WM_NCMOUSEMOVE, hit, PackPoint(screen));
-    else
-        PostInputMessage(target.Window, press ? button->NcDown : button->NcUp, hit, PackPoint(screen));
+        SendSetCursor(target, message);
+    PostMouseMessage(target, button, press, screen, KeyFlags(event->buttons(), event->modifiers()));
 }
 
 void RouteHostWheel(HWND receiver, QWheelEvent* event)

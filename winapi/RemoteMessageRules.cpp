@@ -1,0 +1,76 @@
+#include "winapi/RemoteMessageRules.h"
+
+#include <unordered_map>
+
+namespace {
+// The DDE messages (Win16 numbers). wParam is always the sending window; lParam holds two
+// words, each an atom, a block or a value.
+constexpr UINT kDdeInitiate = 0x03E0;
+constexpr UINT kDdeTerminate = 0x03E1;
+constexpr UINT kDdeAdvise = 0x03E2;
+constexpr UINT kDdeUnadvise = 0x03E3;
+constexpr UINT kDdeAck = 0x03E4;
+constexpr UINT kDdeData = 0x03E5;
+constexpr UINT kDdeRequest = 0x03E6;
+constexpr UINT kDdePoke = 0x03E7;
+constexpr UINT kDdeExecute = 0x03E8;
+
+using P = RemoteParam;
+
+RemoteMessageRule Rule(P w, P lo, P hi, AtomTransfer atoms, BlockTransfer blocks)
+{
+    return RemoteMessageRule{w, lo, hi, atoms, blocks};
+}
+
+bool DdeRule(UINT message, bool sent, RemoteMessageRule& rule)
+{
+    switch (message) {
+    case kDdeInitiate:  // the initiator adds the two atoms and deletes them after the call
+        rule = Rule(P::Window, P::Atom, P::Atom, AtomTransfer::Lend, BlockTransfer::Keep);
+        return true;
+    case kDdeAck:
+        // Sent, it answers an initiate with the server's two atoms, which the client deletes;
+        // posted, its high word echoes an execute's block or names an item atom.
+        rule = sent ? Rule(P::Window, P::Atom, P::Atom, AtomTransfer::Pass, BlockTransfer::Keep)
+                    : Rule(P::Window, P::Value, P::AtomOrBlock, AtomTransfer::Pass, BlockTransfer::Keep);
+        return true;
+    case kDdeExecute:  // the client frees its command block when the acknowledgement names it
+        rule = Rule(P::Window, P::Value, P::Block, AtomTransfer::Pass, BlockTransfer::Keep);
+        return true;
+    case kDdeData:
+    case kDdePoke:
+        rule = Rule(P::Window, P::Block, P::Atom, AtomTransfer::Pass, BlockTransfer::PassWhenReleased);
+        return true;
+    case kDdeAdvise:
+        rule = Rule(P::Window, P::Block, P::Atom, AtomTransfer::Pass, BlockTransfer::Keep);
+        return true;
+    case kDdeRequest:
+    case kDdeUnadvise:
+        rule = Rule(P::Window, P::Value, P::Atom, AtomTransfer::Pass, BlockTransfer::Keep);
+        return true;
+    case kDdeTerminate:
+        rule = Rule(P::Window, P::Value, P::Value, AtomTransfer::Pass, BlockTransfer::Keep);
+        return true;
+    }
+    return false;
+}
+
+std::unordered_map<UINT, RemoteMessageRule>& Registered()
+{
+    static std::unordered_map<UINT, RemoteMessageRule> rules;
+    return rules;
+}
+}
+
+void RegisterRemoteMessage(UINT message, const RemoteMessageRule& rule) { Registered()[message] = rule; }
+
+void UnregisterRemoteMessage(UINT message) { Registered().erase(message); }
+
+RemoteMessageRule RemoteRuleFor(UINT message, bool sent)
+{
+    RemoteMessageRule rule;
+    if (DdeRule(message, sent, rule))
+        return rule;
+    auto found = Registered().find(message);
+    return found == Registered().end() ? RemoteMessageRule{} : found->second;
+}

@@ -760,6 +760,15 @@ int TransportDescriptor() { return Epoll(); }
 void CloseTransport()
 {
     State& s = S();
+    // Posts still waiting in our buffers go out first: a process that posts and ends must
+    // not lose them.
+    auto flushed = [&] {
+        for (auto& [key, c] : s.Connections)
+            if (c->OutStart < c->Out.size())
+                return false;
+        return true;
+    };
+    WaitUntil(flushed, kGreetingTimeoutMs);
     WithdrawInstance();
     CloseListener(s.ProcessListener);
     while (!s.Connections.empty()) {

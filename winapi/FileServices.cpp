@@ -222,6 +222,9 @@ std::string DosFullPathName(std::string_view path)
         full += '/';
         full += part;
     }
+    // A trailing "/" says the path must be a folder; it stays.
+    if (!full.empty() && !path.empty() && path.back() == '/')
+        full += '/';
     return full.empty() ? "/" : full;
 }
 

@@ -58,8 +58,8 @@ int DosChangeFolder(LPCSTR path);
 
 // The path made absolute against the current folder and cleaned lexically: "." and empty
 // components dropped, ".." taking back one component (never above "/"). Symbolic links are
-// not resolved, as Windows does not resolve them either. A trailing "/" is kept only for the
-// root. Empty when the current folder cannot be read.
+// not resolved, as Windows does not resolve them either. A trailing "/" stays, since it says
+// that the path must be a folder. Empty when the current folder cannot be read.
 std::string DosFullPathName(std::string_view path);
 
 // Creates a new empty file of mode 0600 named after `prefix` (its first three characters) in

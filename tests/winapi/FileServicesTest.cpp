@@ -147,11 +147,11 @@ TEST_F(FileServices, CurrentFolderAndFullPaths)
         {"x.tex", current + "/x.tex"},
         {"./x.tex", current + "/x.tex"},
         {"../x.tex", current.substr(0, current.rfind('/')) + "/x.tex"},
-        {"sub/", current + "/sub"},
+        {"sub/", current + "/sub/"},
         {"", current},
         {"/", "/"},
         {"/..", "/"},
-        {"//usr///lib/", "/usr/lib"},
+        {"//usr///lib/", "/usr/lib/"},
         {"/usr/./lib/../share", "/usr/share"},
         {"/a/.hidden", "/a/.hidden"},
     };

@@ -1,0 +1,109 @@
+#include "core/MainConfiguration.h"
+
+#include "core/CharacterClasses.h"
+#include "core/InitFileReader.h"
+#include "core/InitFileWriter.h"
+#include "core/SettingsRecords.h"
+
+#include "winapi/Gdi.h"
+#include "winapi/Text.h"
+
+namespace {
+// Grave accent, tilde, ( ) [ ] { } < > \ | " / + - * = & ^ % $ # @ _ ; , . ? ! : '
+constexpr const char* DefaultSeparators = "`~()[]{}<>\\|\"/+-*=&^%$#@_;,.?!:'";
+
+void DeleteOwnedObject(HGDIOBJ& object)
+{
+    if (object != 0)
+        DeleteObject(object);
+    object = 0;
+}
+}
+
+std::unique_ptr<MainConfiguration> NewMainConfiguration() { return std::make_unique<MainConfiguration>(); }
+
+void FreeMainConfiguration(std::unique_ptr<MainConfiguration>& record)
+{
+    if (!record)
+        return;
+    DeleteOwnedObject(record->ShadowPen);
+    DeleteOwnedObject(record->LightPen);
+    DeleteOwnedObject(record->DefaultButtonBitmap);
+    record.reset();
+}
+
+std::string BuildDefaultAlphabet(bool korean16BitChars)
+{
+    std::string alphabet;
+    for (int code = 0; code < 256; ++code) {
+        if (korean16BitChars && code >= 128)
+            break;
+        char c = static_cast<char>(code);
+        if (!IsCharUpper(c))
+            continue;
+        alphabet += c;
+        alphabet += AnsiLower(c);
+    }
+    if (!korean16BitChars && alphabet.find('\xDF') == std::string::npos)
+        alphabet += "\xDF\xDF";
+    return alphabet;
+}
+
+bool SystemHasDoubleByteCharacters()
+{
+    const char pair[] = "\x81\x40";
+    return AnsiNext(pair) == pair + 2;
+}
+
+void SetDefaultCharacterBlock(MainConfiguration& configuration)
+{
+    configuration.AltBackupChar = 0;
+    configuration.AltAutoSaveChar = 0;
+    configuration.Korean16BitChars = SystemHasDoubleByteCharacters() ? 1 : 0;
+    configuration.ApostropheInWords = 1;
+    configuration.UseCustomAlphabet = 1;
+    configuration.BackupChar = "~";
+    configuration.AutoSaveChar = "$";
+    configuration.Alphabet = BuildDefaultAlphabet(configuration.Korean16BitChars != 0);
+    configuration.LeftSeparators = DefaultSeparators;
+    configuration.LeftSeparatorsExtra = "\\";
+    configuration.RightSeparators = DefaultSeparators;
+    configuration.RightSeparatorsExtra = " ";
+}
+
+bool IsUsableNameCharacter(const std::string& character)
+{
+    return character.size() == 1 && character[0] != '/' && character[0] != '\0';
+}
+
+void RebuildCharacterClasses(const MainConfiguration& configuration)
+{
+    CharacterSettings settings;
+    settings.Korean16BitChars = configuration.Korean16BitChars != 0;
+    settings.UseCustomAlphabet = configuration.UseCustomAlphabet != 0;
+    settings.Alphabet = configuration.Alphabet;
+    settings.LeftSeparators = configuration.LeftSeparators;
+    settings.LeftSeparatorsExtra = configuration.LeftSeparatorsExtra;
+    settings.RightSeparators = configuration.RightSeparators;
+    settings.RightSeparatorsExtra = configuration.RightSeparatorsExtra;
+    BuildCharClasses(settings);
+}
+
+void ReadCustomColorsSection(InitFileReader& reader)
+{
+    if (!Settings.MainConfiguration)
+        return;
+    for (std::int32_t& color : Settings.MainConfiguration->CustomColors) {
+        std::int32_t read = 0;
+        if (reader.Color(read))
+            color = read < 0 ? 0 : read;
+    }
+}
+
+void WriteCustomColorsSection(InitFileWriter& writer)
+{
+    if (!Settings.MainConfiguration)
+        return;
+    for (std::int32_t color : Settings.MainConfiguration->CustomColors)
+        writer.Number(color);
+}

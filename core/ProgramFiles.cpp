@@ -1,0 +1,3 @@
+#include "core/ProgramFiles.h"
+
+std::unique_ptr<ProgramFiles> NewProgramFiles() { return std::make_unique<ProgramFiles>(); }

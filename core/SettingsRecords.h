@@ -1,0 +1,69 @@
+// The process-wide settings records and the one way to reach them.
+//
+// Convention: every settings record lives in the global `Settings`, one std::unique_ptr
+// member per record, named exactly after the record's type (Settings.Preferences,
+// Settings.ConfigurationSettings ...). The members own their records. A member is null until
+// start-up allocates its record and again after FreeAllSettings, so code that may run before
+// or after (boxes, the busy state, handlers) tests it before use. Each record's header gives
+// New<Record>() (the record with its allocation defaults) and, where the record owns drawing
+// objects or more, Free<Record>(); resetting the pointer frees the others. A dialog edits a
+// copy and assigns it back on OK; only the conversion tables are replaced whole
+// (ReplaceConversionTables), so nobody keeps their address.
+// Records of the other settings areas (highlighting, delimiters, LaTeX mode, spelling, menus,
+// active strings, the status-bar font, data-file tables) add their member here.
+#pragma once
+
+#include "core/CommandLineBuffer.h"
+#include "core/ConfigurationSettings.h"
+#include "core/ConversionTableSet.h"
+#include "core/EnumerateSettings.h"
+#include "core/FileTypeFilterSet.h"
+#include "core/FindSettings.h"
+#include "core/FontRecord.h"
+#include "core/InsertStringSettings.h"
+#include "core/LaTeXErrorSettings.h"
+#include "core/LayoutSettings.h"
+#include "core/MainConfiguration.h"
+#include "core/PageHeaderSettings.h"
+#include "core/Preferences.h"
+#include "core/ProgramFiles.h"
+#include "core/ProjectSettings.h"
+#include "core/StringParameterLists.h"
+#include "core/TabSettings.h"
+#include "core/TextModeColorTable.h"
+#include "core/ToolBarSettings.h"
+
+#include <memory>
+
+struct SettingsRecords {
+    // Allocated first, before the initialization file's header is read.
+    std::unique_ptr<::MainConfiguration> MainConfiguration;
+    std::unique_ptr<::CommandLineBuffer> CommandLineBuffer;
+    std::unique_ptr<::Preferences> Preferences;
+    std::unique_ptr<::ConfigurationSettings> ConfigurationSettings;
+    std::unique_ptr<::ProjectSettings> ProjectSettings;
+    std::unique_ptr<::ProgramFiles> ProgramFiles;
+    // Allocated after a good header.
+    std::unique_ptr<::TabSettings> TabSettings;
+    std::unique_ptr<::LayoutSettings> LayoutSettings;
+    std::unique_ptr<::PageHeaderSettings> PageHeaderSettings;
+    std::unique_ptr<FontRecord> EditorFont;  // the font of document text
+    std::unique_ptr<::LaTeXErrorSettings> LaTeXErrorSettings;
+    std::unique_ptr<::TextModeColorTable> TextModeColorTable;
+    std::unique_ptr<::ToolBarSettings> ToolBarSettings;
+    std::unique_ptr<::StringParameterLists> StringParameterLists;
+    std::unique_ptr<::EnumerateSettings> EnumerateSettings;
+    std::unique_ptr<::InsertStringSettings> InsertStringSettings;
+    std::unique_ptr<::FindSettings> FindSettings;
+    std::unique_ptr<::FileTypeFilterSet> FileTypeFilterSet;
+    std::unique_ptr<::ConversionTableSet> ConversionTableSet;
+};
+
+extern SettingsRecords Settings;
+
+// The first records, then the rest, each with its allocation defaults (existing ones are
+// freed first). The start-up code calls these in its own order.
+void AllocateFirstSettingsRecords();
+void AllocateRemainingSettingsRecords();
+// Frees every record of this header with what it owns; each may already be null.
+void FreeSettingsRecords();

@@ -676,8 +676,8 @@ std::optional<std::int32_t> SendFrame(const ConnectionRef& c, WireFrame frame, i
 std::vector<std::pair<ConnectionRef, WindowToken>> ListeningPeers()
 {
     std::vector<std::pair<ConnectionRef, WindowToken>> peers;
-    if (!Folder())
-        return peers;
+    if (S().ProcessListener.Fd < 0 || !Folder())
+        return peers;  // only a process that can be reached itself takes part
     std::vector<unsigned> pids;
     if (DIR* dir = ::opendir(Folder()->c_str())) {
         while (dirent* entry = ::readdir(dir)) {

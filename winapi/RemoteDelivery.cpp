@@ -1,23 +1,35 @@
 // Messages from other processes to this process's windows: a post is queued for the window,
 // a send calls its procedure and answers the result. A message for a window that is gone
 // is dropped with what was made for it.
+#include "winapi/Focus.h"
 #include "winapi/LocalTransport.h"
+#include "winapi/Queue.h"
 #include "winapi/RemoteWindows.h"
 #include "winapi/TransportInternal.h"
+#include "winapi/WindowRecord.h"
+#include "winapi/WindowSurface.h"
 
 namespace {
-LocalDelivery NoWindows()
+// The stand-in's own windows and queue; only local handles arrive here.
+LocalDelivery DefaultDelivery()
 {
     LocalDelivery d;
-    d.IsWindow = [](HWND) { return false; };
-    d.Post = [](HWND, UINT, WPARAM, LPARAM) { return FALSE; };
-    d.Send = [](HWND, UINT, WPARAM, LPARAM) { return LRESULT{0}; };
-    d.TopLevelWindows = [] { return std::vector<HWND>{}; };
-    d.Activate = [](HWND) { return false; };
+    d.IsWindow = [](HWND h) { return !IsRemoteWindow(h) && FindWindowRecord(h) != nullptr; };
+    d.Post = [](HWND h, UINT m, WPARAM w, LPARAM l) { return PostMessage(h, m, w, l); };
+    d.Send = [](HWND h, UINT m, WPARAM w, LPARAM l) { return SendMessage(h, m, w, l); };
+    d.TopLevelWindows = [] { return TopLevelWindows(); };
+    d.Activate = [](HWND h) {
+        SetActiveWindow(h);
+        SetFocus(h);
+        WindowRecord* w = FindWindowRecord(h);
+        if (w && w->Surface && w->Surface->Widget) {
+            w->Surface->Widget->raise();
+            w->Surface->Widget->activateWindow();
+        }
+        return true;
+    };
     return d;
 }
-
-LocalDelivery DefaultDelivery() { return NoWindows(); }
 
 LocalDelivery& Current()
 {
@@ -29,7 +41,7 @@ int depthOfRemoteSends = 0;
 
 std::vector<HWND> Recipients(HWND target)
 {
-    if (target == 0xFFFF)
+    if (target == HWND_BROADCAST)
         return Current().TopLevelWindows();
     return {target};
 }
@@ -78,7 +90,7 @@ std::int32_t DeliverIncomingSend(std::uint64_t peer, const WireFrame& frame)
     std::int32_t result = 0;
     for (HWND hwnd : Recipients(frame.Target.Window))
         result = SendOne(peer, frame, hwnd);
-    return frame.Target.Window == 0xFFFF ? 0 : result;
+    return frame.Target.Window == HWND_BROADCAST ? 0 : result;
 }
 
 std::int32_t AnswerIncomingQuery(const WireFrame& frame)

@@ -4,6 +4,7 @@
 // handles into the words.
 #include "winapi/Atoms.h"
 #include "winapi/GlobalMemory.h"
+#include "winapi/Messages.h"
 #include "winapi/RemoteMessageRules.h"
 #include "winapi/RemoteWindows.h"
 #include "winapi/TransportInternal.h"
@@ -91,7 +92,7 @@ struct Marshaller {
 
     void Window(Slot slot, HWND hwnd)
     {
-        if (hwnd == 0 || hwnd == 0xFFFF)
+        if (hwnd == 0 || hwnd == HWND_BROADCAST)
             return;
         std::optional<WindowToken> token = IsRemoteWindow(hwnd) ? RemoteTokenOf(hwnd) : SelfToken(hwnd);
         if (token)
@@ -197,7 +198,7 @@ OutgoingMessage MarshalMessage(UINT message, WPARAM wParam, LPARAM lParam, bool 
     out.Frame.Message = message;
     out.Frame.WParam = wParam;
     out.Frame.LParam = static_cast<std::uint32_t>(static_cast<std::uintptr_t>(lParam) & 0xFFFFFFFFu);
-    HWND senderWindow = rule.WParam == RemoteParam::Window && !IsRemoteWindow(wParam) && wParam != 0xFFFF ? wParam : 0;
+    HWND senderWindow = rule.WParam == RemoteParam::Window && !IsRemoteWindow(wParam) && wParam != HWND_BROADCAST ? wParam : 0;
     out.Frame.Sender = SelfToken(senderWindow);
     Marshaller m{out, rule, sent, broadcast, targetProcess};
     for (Slot slot : kSlots)

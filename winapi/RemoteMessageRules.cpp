@@ -1,20 +1,12 @@
 #include "winapi/RemoteMessageRules.h"
 
+#include "winapi/Messages.h"
+
 #include <unordered_map>
 
 namespace {
-// The DDE messages (Win16 numbers). wParam is always the sending window; lParam holds two
-// words, each an atom, a block or a value.
-constexpr UINT kDdeInitiate = 0x03E0;
-constexpr UINT kDdeTerminate = 0x03E1;
-constexpr UINT kDdeAdvise = 0x03E2;
-constexpr UINT kDdeUnadvise = 0x03E3;
-constexpr UINT kDdeAck = 0x03E4;
-constexpr UINT kDdeData = 0x03E5;
-constexpr UINT kDdeRequest = 0x03E6;
-constexpr UINT kDdePoke = 0x03E7;
-constexpr UINT kDdeExecute = 0x03E8;
-
+// The DDE messages: wParam is always the sending window; lParam holds two words, each an
+// atom, a block or a value.
 using P = RemoteParam;
 
 RemoteMessageRule Rule(P w, P lo, P hi, AtomTransfer atoms, BlockTransfer blocks)
@@ -25,30 +17,30 @@ RemoteMessageRule Rule(P w, P lo, P hi, AtomTransfer atoms, BlockTransfer blocks
 bool DdeRule(UINT message, bool sent, RemoteMessageRule& rule)
 {
     switch (message) {
-    case kDdeInitiate:  // the initiator adds the two atoms and deletes them after the call
+    case WM_DDE_INITIATE:  // the initiator adds the two atoms and deletes them after the call
         rule = Rule(P::Window, P::Atom, P::Atom, AtomTransfer::Lend, BlockTransfer::Keep);
         return true;
-    case kDdeAck:
+    case WM_DDE_ACK:
         // Sent, it answers an initiate with the server's two atoms, which the client deletes;
         // posted, its high word echoes an execute's block or names an item atom.
         rule = sent ? Rule(P::Window, P::Atom, P::Atom, AtomTransfer::Pass, BlockTransfer::Keep)
                     : Rule(P::Window, P::Value, P::AtomOrBlock, AtomTransfer::Pass, BlockTransfer::Keep);
         return true;
-    case kDdeExecute:  // the client frees its command block when the acknowledgement names it
+    case WM_DDE_EXECUTE:  // the client frees its command block when the acknowledgement names it
         rule = Rule(P::Window, P::Value, P::Block, AtomTransfer::Pass, BlockTransfer::Keep);
         return true;
-    case kDdeData:
-    case kDdePoke:
+    case WM_DDE_DATA:
+    case WM_DDE_POKE:
         rule = Rule(P::Window, P::Block, P::Atom, AtomTransfer::Pass, BlockTransfer::PassWhenReleased);
         return true;
-    case kDdeAdvise:
+    case WM_DDE_ADVISE:
         rule = Rule(P::Window, P::Block, P::Atom, AtomTransfer::Pass, BlockTransfer::Keep);
         return true;
-    case kDdeRequest:
-    case kDdeUnadvise:
+    case WM_DDE_REQUEST:
+    case WM_DDE_UNADVISE:
         rule = Rule(P::Window, P::Value, P::Atom, AtomTransfer::Pass, BlockTransfer::Keep);
         return true;
-    case kDdeTerminate:
+    case WM_DDE_TERMINATE:
         rule = Rule(P::Window, P::Value, P::Value, AtomTransfer::Pass, BlockTransfer::Keep);
         return true;
     }

@@ -1,5 +1,6 @@
 #include "winapi/RemoteWindows.h"
 
+#include "winapi/Messages.h"
 #include "winapi/TransportInternal.h"
 
 #include <map>
@@ -128,7 +129,7 @@ void SendRemoteBroadcast(UINT message, WPARAM wParam, LPARAM lParam)
 {
     for (auto& [c, peer] : ListeningPeers()) {
         OutgoingMessage out = MarshalMessage(message, wParam, lParam, true, peer.Process, true);
-        out.Frame.Target = WindowToken{peer.Process, peer.Pid, 0xFFFF};
+        out.Frame.Target = WindowToken{peer.Process, peer.Pid, HWND_BROADCAST};
         SendFrame(c, out.Frame, kBroadcastTimeoutMs);
     }
 }
@@ -137,7 +138,7 @@ void PostRemoteBroadcast(UINT message, WPARAM wParam, LPARAM lParam)
 {
     for (auto& [c, peer] : ListeningPeers()) {
         OutgoingMessage out = MarshalMessage(message, wParam, lParam, false, peer.Process, true);
-        out.Frame.Target = WindowToken{peer.Process, peer.Pid, 0xFFFF};
+        out.Frame.Target = WindowToken{peer.Process, peer.Pid, HWND_BROADCAST};
         PostFrame(c, out.Frame);
     }
 }

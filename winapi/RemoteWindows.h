@@ -22,7 +22,8 @@ LRESULT SendRemoteMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 // FALSE when the peer is gone; atoms and blocks stay the caller's then.
 BOOL PostRemoteMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // To every top-level window of every other listening process of this user, one process after
-// the other; the caller reaches its own windows itself. Atoms and blocks stay the caller's.
+// the other, when this process listens itself (OpenTransportEndpoint); the caller reaches
+// its own windows itself. Atoms and blocks stay the caller's.
 void SendRemoteBroadcast(UINT message, WPARAM wParam, LPARAM lParam);
 void PostRemoteBroadcast(UINT message, WPARAM wParam, LPARAM lParam);
 

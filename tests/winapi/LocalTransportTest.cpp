@@ -434,6 +434,7 @@ TEST_F(TransportTest, BroadcastReachesEveryTopLevelWindowOfEveryListeningPeer)
         }
         return 1;
     });
+    ASSERT_TRUE(OpenTransportEndpoint()) << "only a process that listens takes part";
     ATOM service = GlobalAddAtom("Tarnel"), topic = GlobalAddAtom("System");
     SendRemoteBroadcast(kDdeInitiate, mine, MAKELPARAM(service, topic));
     EXPECT_EQ(seen, 3);

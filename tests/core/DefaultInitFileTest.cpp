@@ -87,8 +87,9 @@ TEST_F(DefaultInitFileTest, ChosenForATeXAuthorOnLinux)
     for (int type = 1; type <= 4; ++type)
         EXPECT_TRUE(ErrorTypeEnabled(e, type)) << type;
     for (const ErrorPattern& pattern : e.ErrorPatterns) {
-        if (pattern.Type == 1)
+        if (pattern.Type == 1) {
             EXPECT_EQ(2u, pattern.Text.size());  // the line number follows at the third character
+        }
     }
 }
 

@@ -23,16 +23,19 @@ struct FilterRow {
     HighlightStyle Style;  // -1: a set used only as a condition or a switch boundary (disabled)
     const char* Before;
     const char* After;
+    // Whether the set applies at column 0 and at the last character. On, unless its before
+    // (after) set names a character that must be there: a chain of conditions reaching the
+    // line's end takes the flag of the set it stops at.
+    bool AtLineStart = true;
+    bool AtLineEnd = true;
 };
 
-// Every set applies at the beginning and the end of a line: a set used in a chain of
-// conditions must, or the chain fails at the line's ends.
 const FilterRow kFilterSets[] = {
     // Sets used only as conditions and switch boundaries.
     {"Command Letter", "Text+[@]", -1, "", ""},
     {"Not Name Char", "~(Text+[@_:])", -1, "", ""},
     {"Underscore", "[_]", -1, "", ""},
-    {"Double Underscore", "[_]", -1, "", "Underscore"},
+    {"Double Underscore", "[_]", -1, "", "Underscore", true, false},
     {"Open Paren", "[(]", -1, "", ""},
     {"Open Bracket", "[[]", -1, "", ""},
     {"Escape Sign", "[\\]", -1, "", ""},
@@ -47,18 +50,18 @@ const FilterRow kFilterSets[] = {
     {"Nothing", "Empty", -1, "", ""},
     {"Not Close Delimiter", "~[)]]]", -1, "", ""},
     {"Digit", "[0..9]", -1, "", ""},
-    {"Escape Before Letter", "[\\]", -1, "", "Command Letter"},
-    {"Escape Before Double Underscore", "[\\]", -1, "", "Double Underscore"},
+    {"Escape Before Letter", "[\\]", -1, "", "Command Letter", true, false},
+    {"Escape Before Double Underscore", "[\\]", -1, "", "Double Underscore", true, false},
     {"Escape Before Symbol", "[\\]", -1, "", "Not Close Delimiter"},
-    {"Escape Before Paren", "[\\]", -1, "", "Open Paren"},
-    {"Escape Before Bracket", "[\\]", -1, "", "Open Bracket"},
-    {"Close Paren After Escape", "[)]", -1, "Escape Sign", ""},
-    {"Close Bracket After Escape", "[]]]", -1, "Escape Sign", ""},
+    {"Escape Before Paren", "[\\]", -1, "", "Open Paren", true, false},
+    {"Escape Before Bracket", "[\\]", -1, "", "Open Bracket", true, false},
+    {"Close Paren After Escape", "[)]", -1, "Escape Sign", "", false, true},
+    {"Close Bracket After Escape", "[]]]", -1, "Escape Sign", "", false, true},
     {"Single Dollar", "[$]", -1, "Not Dollar", "Not Dollar"},
-    {"Double Dollar", "[$]", -1, "", "Dollar Sign"},
+    {"Double Dollar", "[$]", -1, "", "Dollar Sign", true, false},
     {"Loose Underscore", "[_]", -1, "", "Not Name Char"},
     {"Subscript Letter", "Text", -1, "", "Not Name Char"},
-    {"Underscore Before Letter", "[_]", -1, "", "Subscript Letter"},
+    {"Underscore Before Letter", "[_]", -1, "", "Subscript Letter", true, false},
     {"Bang At Line Start", "[!]", -1, "Nothing", ""},
     // Styled characters of TeX files.
     {"Braces", "[{}]", DefaultStyle::Brace, "", ""},
@@ -66,7 +69,7 @@ const FilterRow kFilterSets[] = {
     {"Math Dollar", "[$]", DefaultStyle::Math, "", ""},
     {"Special", "[&~]", DefaultStyle::Special, "", ""},
     {"Parameter", "[#]", DefaultStyle::Parameter, "", ""},
-    {"Parameter Number", "[1..9]", DefaultStyle::Parameter, "Hash", ""},
+    {"Parameter Number", "[1..9]", DefaultStyle::Parameter, "Hash", "", false, true},
 };
 
 struct SwitchRow {
@@ -110,12 +113,13 @@ struct WordListRow {
     HighlightStyle Style;
     const char* Before;
     const char* After;
+    bool AtLineEnd;  // whether a word may end the line
     Files Applies;
     std::initializer_list<const char*> Words;
 };
 
 const WordListRow kWordLists[] = {
-    {"LaTeX Commands", DefaultStyle::LaTeXCommand, "Not Dollar", "Not Name Char", Files::TeX,
+    {"LaTeX Commands", DefaultStyle::LaTeXCommand, "Not Dollar", "Not Name Char", true, Files::TeX,
      {"\\documentclass", "\\usepackage", "\\RequirePackage", "\\ProvidesPackage", "\\ProvidesClass",
       "\\ProvidesFile", "\\NeedsTeXFormat", "\\LoadClass", "\\LoadClassWithOptions", "\\DeclareOption",
       "\\ProcessOptions", "\\ExecuteOptions", "\\PassOptionsToPackage", "\\PassOptionsToClass",
@@ -146,7 +150,7 @@ const WordListRow kWordLists[] = {
       "\\InputIfFileExists", "\\PackageWarning", "\\PackageError", "\\PackageInfo", "\\ClassWarning",
       "\\ClassError", "\\ClassInfo", "\\DeclareMathOperator", "\\url", "\\href", "\\hyperref", "\\listfiles",
       "\\onecolumn", "\\twocolumn", "\\flushbottom", "\\raggedbottom", "\\verb"}},
-    {"TeX Primitives", DefaultStyle::Primitive, "Not Dollar", "Not Name Char", Files::TeX,
+    {"TeX Primitives", DefaultStyle::Primitive, "Not Dollar", "Not Name Char", true, Files::TeX,
      {"\\def", "\\edef", "\\gdef", "\\xdef", "\\let", "\\futurelet", "\\expandafter", "\\noexpand", "\\relax",
       "\\csname", "\\endcsname", "\\string", "\\number", "\\romannumeral", "\\the", "\\if", "\\ifx", "\\ifcat",
       "\\ifnum", "\\ifdim", "\\ifodd", "\\ifvmode", "\\ifhmode", "\\ifmmode", "\\ifinner", "\\ifvoid",
@@ -168,11 +172,12 @@ const WordListRow kWordLists[] = {
       "\\unexpanded", "\\scantokens", "\\ignorespaces", "\\endlinechar", "\\escapechar", "\\newlinechar",
       "\\errorcontextlines", "\\tracingmacros", "\\tracingonline", "\\showlists", "\\special", "\\mark",
       "\\insert", "\\vadjust", "\\halign", "\\valign", "\\noalign", "\\omit", "\\span", "\\cr", "\\crcr"}},
-    {"Environments", DefaultStyle::Environment, "Not Dollar", "Not Name Char", Files::TeX, {"\\begin", "\\end"}},
-    {"Log Messages", DefaultStyle::LogMessage, "Nothing", "", Files::Log,
+    {"Environments", DefaultStyle::Environment, "Not Dollar", "Not Name Char", true, Files::TeX, {"\\begin", "\\end"}},
+    {"Math Delimiters", DefaultStyle::Math, "", "", true, Files::TeX, {"\\(", "\\["}},
+    {"Log Messages", DefaultStyle::LogMessage, "Nothing", "", true, Files::Log,
      {"LaTeX Warning:", "LaTeX Font Warning:", "LaTeX Info:", "Package", "Class", "Overfull", "Underfull",
       "Missing character:", "Runaway argument?"}},
-    {"Log Line Numbers", DefaultStyle::LogLine, "Nothing", "Digit", Files::Log, {"l."}},
+    {"Log Line Numbers", DefaultStyle::LogLine, "Nothing", "Digit", false, Files::Log, {"l."}},
 };
 
 std::unique_ptr<FilterSet> MakeFilterSet(const FilterRow& row)
@@ -186,7 +191,8 @@ std::unique_ptr<FilterSet> MakeFilterSet(const FilterRow& row)
     SetFilter(f->Enabled ? Files::TeX : Files::Any, f->ApplyFileFilter, f->FileFilter);
     f->BeforeName = row.Before;
     f->AfterName = row.After;
-    f->BeginningOfLine = f->EndOfLine = true;
+    f->BeginningOfLine = row.AtLineStart;
+    f->EndOfLine = row.AtLineEnd;
     return f;
 }
 
@@ -210,7 +216,8 @@ std::unique_ptr<ReservedWordList> MakeWordList(const WordListRow& row)
     auto l = std::make_unique<ReservedWordList>();
     l->Name = row.Name;
     SetFilter(row.Applies, l->ApplyFileFilter, l->FileFilter);
-    l->BeginningOfLine = l->EndOfLine = true;
+    l->BeginningOfLine = true;
+    l->EndOfLine = row.AtLineEnd;
     l->CaseSensitive = true;
     l->Style = row.Style;
     l->BeforeName = row.Before;

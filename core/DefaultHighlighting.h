@@ -1,7 +1,8 @@
 // The highlighting definitions the program ships: TeX and LaTeX sources styled as a TeX
 // author expects (control words and symbols, comments, math, braces and brackets,
 // environment names, label/reference/citation keys, LaTeX commands and TeX primitives),
-// LaTeX log files with their error and warning lines, and no styling for other files.
+// LaTeX log files with their error and warning lines, and no styling for files of other
+// types (a name without a type passes every file filter, as MatchFileTypes has it).
 #pragma once
 
 #include "core/HighlightingSet.h"
@@ -22,8 +23,8 @@ inline constexpr HighlightStyle Bracket = Colour(192, 96, 0);
 inline constexpr HighlightStyle Special = Colour(192, 0, 0) | StyleBold;
 inline constexpr HighlightStyle Parameter = Colour(128, 64, 0);
 inline constexpr HighlightStyle Verbatim = Colour(128, 0, 64);
-inline constexpr HighlightStyle LogError = Colour(192, 0, 0) | StyleBold;
-inline constexpr HighlightStyle LogMessage = Colour(192, 96, 0) | StyleBold;
+inline constexpr HighlightStyle LogError = Colour(208, 0, 0) | StyleBold;
+inline constexpr HighlightStyle LogMessage = Colour(176, 88, 0) | StyleBold;
 inline constexpr HighlightStyle LogLine = Colour(0, 0, 192) | StyleBold;
 }  // namespace DefaultStyle
 

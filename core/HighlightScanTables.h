@@ -16,7 +16,6 @@ struct ScanFilter {
     bool Enabled = false;
     bool BeginningOfLine = false;
     bool EndOfLine = false;
-    bool ApplyFileFilter = false;
     CharacterSet Set;
     HighlightStyle Style = 0;
     std::int16_t Before = -1;  // -1 also for an index that names no entry
@@ -25,7 +24,7 @@ struct ScanFilter {
     // only a cyclic chain can walk the length of a line.
     std::int16_t BeforeSlot = -1;
     std::int16_t AfterSlot = -1;
-    std::string FileFilter;
+    bool HasContext() const { return Before >= 0 || After >= 0; }
 };
 
 struct ScanSwitch {
@@ -34,12 +33,16 @@ struct ScanSwitch {
     bool HighPriority = false;
     bool IncludeOff = false;
     bool CaseSensitive = false;
-    bool ApplyFileFilter = false;
     HighlightStyle Style = 0;
     std::int16_t Begin = -1;
     std::int16_t End = -1;
     std::string SwitchString;
-    std::string FileFilter;
+    // The begin set's own context, copied here for the test at every candidate character.
+    std::int16_t BeginBefore = -1;
+    std::int16_t BeginAfter = -1;
+    bool BeginAtLineStart = false;
+    bool BeginAtLineEnd = false;
+    bool Usable() const { return Exists && Enabled && Begin >= 0; }
 };
 
 struct ScanWordList {
@@ -48,11 +51,9 @@ struct ScanWordList {
     bool BeginningOfLine = false;
     bool EndOfLine = false;
     bool CaseSensitive = false;
-    bool ApplyFileFilter = false;
     HighlightStyle Style = 0;
     std::int16_t Before = -1;
     std::int16_t After = -1;
-    std::string FileFilter;
 };
 
 // The words of one chain from their second character on; each word's end node lists the
@@ -76,7 +77,17 @@ struct WordTrie {
 
     bool Empty() const { return Nodes.size() <= 1 && Ends.empty(); }
     // 0 when there is no such child (the root is nobody's child).
-    std::uint32_t Child(std::uint32_t node, BYTE label) const;
+    std::uint32_t Child(std::uint32_t node, BYTE label) const
+    {
+        const Node& n = Nodes[node];
+        if (n.Direct >= 0)
+            return DirectChildren[static_cast<size_t>(n.Direct)][label];
+        const Edge* e = Edges.data() + n.FirstEdge;
+        for (std::uint16_t i = 0; i < n.EdgeCount; ++i)
+            if (e[i].Label == label)
+                return e[i].Child;
+        return 0;
+    }
 };
 
 struct ChainTries {
@@ -91,7 +102,6 @@ struct ScanTables {
     std::vector<ScanFilter> Filters;
     std::vector<ScanSwitch> Switches;
     std::vector<ScanWordList> Lists;
-    std::array<BYTE, 256> Kind{};
     std::array<BYTE, 256> FilterByChar{};
     // Per character: the table's candidate first, then the other usable switches in index order.
     std::array<std::vector<BYTE>, 256> SwitchCandidates;
@@ -102,13 +112,19 @@ struct ScanTables {
     int BeforeSlots = 0;
     int AfterSlots = 0;
 
-    // Caches reused from scan to scan (the program scans on one thread).
+    // Caches reused from scan to scan (the program scans on one thread). The file filters are
+    // decided once per file name, and with them what each character may start in that file.
     struct FilterCache {
         bool Valid = false;
         bool NullName = false;
         bool CaseSensitive = false;
         std::string Name;
-        std::vector<std::int8_t> Filters, Switches, Lists;  // -1 unknown, 0 fails, 1 passes
+        std::vector<std::uint8_t> Filters, Switches, Lists;  // whether each entry's filter passes
+        std::array<BYTE, 256> Kind{};                // ScanCharKind bits for this file
+        std::array<BYTE, 256> RunStops{};            // 1: the character may start something here
+        // Per switch, 1 for the characters that end a run of its own style: the characters of
+        // its end set and, unless it is high priority, those that start something here.
+        std::vector<std::array<BYTE, 256>> SwitchRunStops;
     };
     mutable FilterCache FileFilters;
     mutable std::vector<std::uint8_t> Memo;

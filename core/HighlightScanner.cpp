@@ -1,8 +1,9 @@
 // The line scanner: turns one line into a style per column by the rules of the set, trying
 // at each position a line switch, then a reserved word, then a filter set.
-#include "core/HighlightFileFilter.h"
 #include "core/HighlightScanTables.h"
 #include "core/HighlightingSet.h"
+#include "platform/PathServices.h"
+#include "platform/PlatformFlags.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,17 +17,17 @@ public:
     LineScanner(const HighlightingSet& set, LPCSTR fileName, const char* text, HighlightStyle* out, int first,
                 int end)
         : set_(set), t_(*set.Tables), fileName_(fileName), text_(reinterpret_cast<const unsigned char*>(text)),
-          length_(static_cast<int>(std::strlen(text))), out_(out), first_(first), end_(end)
+          out_(out), first_(first), end_(end), filters_(t_.FileFilters)
     {
         PrepareFilterCache();
+        kind_ = filters_.Kind.data();
     }
 
     void Run()
     {
         int p = 0;
-        const int limit = std::min(end_, length_);
-        while (p < limit) {
-            BYTE kind = t_.Kind[text_[p]];
+        while (p < end_ && text_[p]) {
+            BYTE kind = kind_[text_[p]];
             if (kind) {
                 if (kind & KindSwitch) {
                     int s = FindSwitch(p);
@@ -40,10 +41,11 @@ public:
                 if ((kind & KindFilter) && TryFilterSet(p))
                     continue;
             }
-            Put(p, NoHighlightStyle);
-            ++p;
+            int from = p++;
+            p = RunEnd(filters_.RunStops.data(), p);
+            Fill(from, p, NoHighlightStyle);
         }
-        FillUnstyled(p, end_);
+        Fill(p, end_, NoHighlightStyle);
     }
 
 private:
@@ -56,40 +58,87 @@ private:
             out_[k] = style;
     }
 
-    void FillUnstyled(int from, int to)
+    // Positions from .. to - 1, as far as they are stored.
+    void Fill(int from, int to, HighlightStyle style)
     {
         int lo = std::max(from, first_), hi = std::min(to, first_ + kStoredColumns);
-        for (int pos = lo; pos < hi; ++pos)
-            out_[pos - first_] = NoHighlightStyle;
+        for (; lo < hi; ++lo)
+            out_[lo - first_] = style;
     }
 
-    unsigned char At(int q) const { return q < length_ ? text_[q] : 0; }
+    // The first position from p on, below the end column, whose character is marked in stops
+    // (every table marks the terminator).
+    int RunEnd(const BYTE* stops, int p) const
+    {
+        while (p < end_ && !stops[text_[p]])
+            ++p;
+        return p;
+    }
 
-    // ---- File filters, cached per file name across scans ----
+    // Conditions look at most at the terminator, never past it.
+    unsigned char At(int q) const { return text_[q]; }
+
+    // ---- File filters, decided once per file name ----
 
     void PrepareFilterCache()
     {
-        ScanTables::FilterCache& c = t_.FileFilters;
+        ScanTables::FilterCache& c = filters_;
         bool nullName = fileName_ == nullptr;
-        if (c.Valid && c.NullName == nullName && c.CaseSensitive == set_.NamesCaseSensitive &&
-            (nullName || c.Name == fileName_))
+        bool caseSensitive = Platform().NamesCaseSensitive;
+        if (c.Valid && c.NullName == nullName && c.CaseSensitive == caseSensitive && (nullName || c.Name == fileName_))
             return;
         c.Valid = true;
         c.NullName = nullName;
-        c.CaseSensitive = set_.NamesCaseSensitive;
+        c.CaseSensitive = caseSensitive;
         c.Name = nullName ? std::string() : std::string(fileName_);
-        c.Filters.assign(t_.Filters.size(), -1);
-        c.Switches.assign(t_.Switches.size(), -1);
-        c.Lists.assign(t_.Lists.size(), -1);
+        // The file filters hold types; the type is taken from the name's last component.
+        std::string type = nullName ? std::string() : std::string(PathExtension(fileName_));
+        LPCSTR fileType = nullName ? nullptr : type.c_str();
+        // The tables are built from the entries, which stay as they are until the next build.
+        auto passes = [&](const auto& entries, std::vector<std::uint8_t>& result, size_t count) {
+            result.assign(count, 0);
+            for (size_t i = 0; i < count; ++i) {
+                const auto* e = entries[i].get();
+                result[i] = e && (!e->ApplyFileFilter || MatchFileTypes(e->FileFilter.c_str(), fileType));
+            }
+        };
+        passes(set_.FilterSets, c.Filters, t_.Filters.size());
+        passes(set_.LineSwitches, c.Switches, t_.Switches.size());
+        passes(set_.ReservedWordLists, c.Lists, t_.Lists.size());
+        for (unsigned ch = 0; ch < 256; ++ch) {
+            c.Kind[ch] = KindInThisFile(static_cast<unsigned char>(ch));
+            c.RunStops[ch] = ch == 0 || c.Kind[ch] != 0;
+        }
+        c.SwitchRunStops.resize(t_.Switches.size());
+        for (size_t i = 0; i < t_.Switches.size(); ++i) {
+            const ScanSwitch& s = t_.Switches[i];
+            for (unsigned ch = 0; ch < 256; ++ch)
+                c.SwitchRunStops[i][ch] = ch == 0 || (!s.HighPriority && c.Kind[ch]) ||
+                                          (s.End >= 0 && t_.Filters[static_cast<size_t>(s.End)].Set.Contains(
+                                                             static_cast<unsigned char>(ch)));
+        }
     }
 
-    bool Passes(bool apply, const std::string& filter, std::int8_t& cached) const
+    // What the character may start in this file: entries whose filter fails never apply.
+    BYTE KindInThisFile(unsigned char ch) const
     {
-        if (!apply)
-            return true;
-        if (cached < 0)
-            cached = HighlightFileFilterPasses(filter, fileName_, set_.NamesCaseSensitive) ? 1 : 0;
-        return cached == 1;
+        BYTE kind = 0;
+        BYTE filter = t_.FilterByChar[ch];
+        if (filter != NoHighlightEntry && t_.Filters[filter].Enabled && filters_.Filters[filter])
+            kind |= KindFilter;
+        for (BYTE s : t_.SwitchCandidates[ch])
+            if (filters_.Switches[s]) {
+                kind |= KindSwitch;
+                break;
+            }
+        for (const ReservedWordNode& node : set_.ReservedWordChains[ch]) {
+            const ScanWordList& l = t_.Lists[node.ListIndex];
+            if (l.Exists && l.Enabled && filters_.Lists[node.ListIndex]) {
+                kind |= KindWord;
+                break;
+            }
+        }
+        return kind;
     }
 
     // ---- Context conditions ----
@@ -97,16 +146,54 @@ private:
     std::uint8_t& MemoEntry(int slot, int q)
     {
         if (!memoReady_) {
-            t_.Memo.assign(static_cast<size_t>(t_.BeforeSlots + t_.AfterSlots) * static_cast<size_t>(length_ + 1), 0);
+            memoStride_ = std::strlen(reinterpret_cast<const char*>(text_)) + 1;
+            t_.Memo.assign(static_cast<size_t>(t_.BeforeSlots + t_.AfterSlots) * memoStride_, 0);
             memoReady_ = true;
         }
-        return t_.Memo[static_cast<size_t>(slot) * static_cast<size_t>(length_ + 1) + static_cast<size_t>(q)];
+        return t_.Memo[static_cast<size_t>(slot) * memoStride_ + static_cast<size_t>(q)];
     }
 
-    // The character at q is in filter set b and b's own before condition holds at q. Walked
-    // without recursion; on a cycle of before links every visited (set, position) is
-    // remembered, so a self-referencing chain costs each position once per line.
+    // The character at q is in filter set b and b's own before condition holds at q.
     bool InBeforeChain(int b, int q)
+    {
+        if (t_.BeforeSlots)
+            return InCyclicBeforeChain(b, q);
+        for (;;) {
+            const ScanFilter& f = t_.Filters[static_cast<size_t>(b)];
+            if (!f.Set.Contains(text_[q]))
+                return false;
+            if (q - 1 < 0)
+                return f.BeginningOfLine;
+            if (f.Before < 0)
+                return true;
+            b = f.Before;
+            --q;
+        }
+    }
+
+    // The same to the right: the character at q is in filter set a and a's own after
+    // condition holds at q + 1.
+    bool InAfterChain(int a, int q)
+    {
+        if (t_.AfterSlots)
+            return InCyclicAfterChain(a, q);
+        for (;;) {
+            const ScanFilter& f = t_.Filters[static_cast<size_t>(a)];
+            if (!f.Set.Contains(text_[q]))
+                return false;
+            if (At(q + 1) == 0)
+                return f.EndOfLine;
+            if (f.After < 0)
+                return true;
+            a = f.After;
+            ++q;
+        }
+    }
+
+    // With a cycle of links among the filter sets every visited (set, position) on the cycle
+    // is remembered for the line, so a self-referencing chain costs each position once
+    // instead of a walk to the line's end.
+    __attribute__((noinline)) bool InCyclicBeforeChain(int b, int q)
     {
         size_t pathStart = t_.MemoPath.size();
         bool result;
@@ -139,9 +226,7 @@ private:
         return result;
     }
 
-    // The same to the right: the character at q is in filter set a and a's own after
-    // condition holds at q + 1.
-    bool InAfterChain(int a, int q)
+    __attribute__((noinline)) bool InCyclicAfterChain(int a, int q)
     {
         size_t pathStart = t_.MemoPath.size();
         bool result;
@@ -200,14 +285,18 @@ private:
     bool OwnContext(int filter, int p)
     {
         const ScanFilter& f = t_.Filters[static_cast<size_t>(filter)];
+        if (!f.HasContext())
+            return (p > 0 || f.BeginningOfLine) && (At(p + 1) != 0 || f.EndOfLine);
         return BeforeHolds(f.Before, f.BeginningOfLine, p) && AfterHolds(f.After, f.EndOfLine, p + 1);
     }
 
     // ---- Reserved words ----
 
-    void AddEnds(const WordTrie& trie, std::uint32_t node)
+    inline __attribute__((always_inline)) void AddEnds(const WordTrie& trie, std::uint32_t node)
     {
         const WordTrie::Node& n = trie.Nodes[node];
+        if (!n.EndCount)
+            return;
         for (std::uint16_t i = 0; i < n.EndCount; ++i)
             t_.Candidates.push_back(trie.Ends[n.FirstEnd + i]);
     }
@@ -271,12 +360,13 @@ private:
         CollectFolded(t_.Tries[static_cast<size_t>(tries)].Folded, p);
         if (candidates.empty())
             return false;
-        std::sort(candidates.begin(), candidates.end());
+        if (candidates.size() > 1)
+            std::sort(candidates.begin(), candidates.end());
         const auto& chain = set_.ReservedWordChains[c];
         for (std::uint16_t position : candidates) {
             const ReservedWordNode& node = chain[position];
             const ScanWordList& l = t_.Lists[node.ListIndex];
-            if (!l.Exists || !l.Enabled || !Passes(l.ApplyFileFilter, l.FileFilter, t_.FileFilters.Lists[node.ListIndex]))
+            if (!l.Exists || !l.Enabled || !filters_.Lists[node.ListIndex])
                 continue;
             if (BeforeHolds(l.Before, l.BeginningOfLine, p) && AfterHolds(l.After, l.EndOfLine, p + node.Length)) {
                 list = node.ListIndex;
@@ -307,7 +397,7 @@ private:
         if (index == NoHighlightEntry)
             return false;
         const ScanFilter& f = t_.Filters[index];
-        if (!f.Enabled || !Passes(f.ApplyFileFilter, f.FileFilter, t_.FileFilters.Filters[index]) || !OwnContext(index, p))
+        if (!f.Enabled || !filters_.Filters[index] || !OwnContext(index, p))
             return false;
         Put(p, f.Style);
         ++p;
@@ -318,7 +408,7 @@ private:
 
     bool SameText(const unsigned char* text, const std::string& s, bool caseSensitive) const
     {
-        for (size_t i = 0; i < s.size(); ++i) {
+        for (size_t i = s.size(); i-- > 0;) {
             unsigned char x = text[i], y = static_cast<unsigned char>(s[i]);
             if (x != y && (caseSensitive || x != t_.CasePartner[y]))
                 return false;
@@ -326,20 +416,24 @@ private:
         return true;
     }
 
+    // The conditions are all required and free of effects, so the cheapest go first.
     bool SwitchBegins(int index, int p)
     {
         const ScanSwitch& s = t_.Switches[static_cast<size_t>(index)];
-        if (!s.Exists || !s.Enabled || s.Begin < 0 ||
-            !Passes(s.ApplyFileFilter, s.FileFilter, t_.FileFilters.Switches[static_cast<size_t>(index)]))
-            return false;
-        const ScanFilter& begin = t_.Filters[static_cast<size_t>(s.Begin)];
-        if (!BeforeHolds(begin.Before, begin.BeginningOfLine, p) || !AfterHolds(begin.After, begin.EndOfLine, p + 1))
+        if (!s.Usable() || !filters_.Switches[static_cast<size_t>(index)])
             return false;
         int stringLength = static_cast<int>(s.SwitchString.size());
         if (stringLength && (p < stringLength || !SameText(text_ + p - stringLength, s.SwitchString, s.CaseSensitive)))
             return false;
+        if (!BeforeHolds(s.BeginBefore, s.BeginAtLineStart, p) || !AfterHolds(s.BeginAfter, s.BeginAtLineEnd, p + 1))
+            return false;
+        return s.HighPriority || !(kind_[At(p + 1)] & KindWord) || !WordAppliesAt(p + 1);
+    }
+
+    __attribute__((noinline)) bool WordAppliesAt(int p)
+    {
         int list = 0, length = 0;
-        return s.HighPriority || !MatchReservedWord(p + 1, list, length);
+        return MatchReservedWord(p, list, length);
     }
 
     int FindSwitch(int p)
@@ -353,7 +447,7 @@ private:
     bool SwitchStops(const ScanSwitch& s, int p, bool& atEndCharacter)
     {
         atEndCharacter = false;
-        if (p >= end_ || p >= length_)
+        if (p >= end_ || !text_[p])
             return true;
         if (s.End >= 0 && t_.Filters[static_cast<size_t>(s.End)].Set.Contains(text_[p]) && OwnContext(s.End, p))
             return atEndCharacter = true;
@@ -365,7 +459,8 @@ private:
     void RunSwitch(int index, int& p)
     {
         std::vector<BYTE>& active = t_.ActiveSwitches;
-        active.assign(1, static_cast<BYTE>(index));
+        active.clear();
+        active.push_back(static_cast<BYTE>(index));
         bool beginning = true;
         while (!active.empty()) {
             const ScanSwitch& s = t_.Switches[active.back()];
@@ -382,7 +477,7 @@ private:
                 Put(p, s.Style);
                 ++p;
             } else {
-                BYTE kind = t_.Kind[text_[p]];
+                BYTE kind = kind_[text_[p]];
                 int nested = !beginning && (kind & KindSwitch) ? FindSwitch(p) : -1;
                 if (nested >= 0) {
                     active.push_back(static_cast<BYTE>(nested));
@@ -395,18 +490,31 @@ private:
                 }
             }
             beginning = false;
+            StyleRun(s, p);
         }
+    }
+
+    // Characters that cannot end the switch and (in an ordinary switch) can start nothing
+    // take the switch's style at once.
+    void StyleRun(const ScanSwitch& s, int& p)
+    {
+        size_t index = static_cast<size_t>(&s - t_.Switches.data());
+        int from = p;
+        p = RunEnd(filters_.SwitchRunStops[index].data(), p);
+        Fill(from, p, s.Style);
     }
 
     const HighlightingSet& set_;
     const ScanTables& t_;
     LPCSTR fileName_;
     const unsigned char* text_;
-    int length_;
     HighlightStyle* out_;
     int first_;
     int end_;
+    ScanTables::FilterCache& filters_;
+    const BYTE* kind_ = nullptr;
     bool memoReady_ = false;
+    size_t memoStride_ = 0;  // the line's length + 1, once a memo is needed
 };
 
 }  // namespace

@@ -47,8 +47,7 @@ HighlightingSet::HighlightingSet(const HighlightingSet& other)
       SampleBackgroundColor(other.SampleBackgroundColor),
       FilterSets(DeepCopy(other.FilterSets)),
       LineSwitches(DeepCopy(other.LineSwitches)),
-      ReservedWordLists(DeepCopy(other.ReservedWordLists)),
-      NamesCaseSensitive(other.NamesCaseSensitive)
+      ReservedWordLists(DeepCopy(other.ReservedWordLists))
 {
     ClearTables(*this);
 }
@@ -72,18 +71,6 @@ std::int16_t FindFilterSetByName(const HighlightingSet& set, const std::string& 
 }
 
 // ---- Word tries ---------------------------------------------------------------------------
-
-std::uint32_t WordTrie::Child(std::uint32_t node, BYTE label) const
-{
-    const Node& n = Nodes[node];
-    if (n.Direct >= 0)
-        return DirectChildren[static_cast<size_t>(n.Direct)][label];
-    const Edge* e = Edges.data() + n.FirstEdge;
-    for (std::uint16_t i = 0; i < n.EdgeCount; ++i)
-        if (e[i].Label == label)
-            return e[i].Child;
-    return 0;
-}
 
 namespace {
 
@@ -172,9 +159,8 @@ void SnapshotFilters(const HighlightingSet& set, ScanTables& t)
         if (!f)
             continue;
         ScanFilter& s = t.Filters[i];
-        s = {true, f->Enabled, f->BeginningOfLine, f->EndOfLine, f->ApplyFileFilter, f->Set,
-             MaskHighlightStyle(static_cast<std::uint32_t>(f->Style)), f->BeforeIndex, f->AfterIndex, -1, -1,
-             f->FileFilter};
+        s = {true, f->Enabled, f->BeginningOfLine, f->EndOfLine, f->Set,
+             MaskHighlightStyle(static_cast<std::uint32_t>(f->Style)), f->BeforeIndex, f->AfterIndex, -1, -1};
     }
     t.BeforeSlots = AssignCycleSlots(t.Filters, [](const ScanFilter& f) { return f.Before; }, &ScanFilter::BeforeSlot);
     t.AfterSlots = AssignCycleSlots(t.Filters, [](const ScanFilter& f) { return f.After; }, &ScanFilter::AfterSlot);
@@ -188,9 +174,18 @@ void SnapshotSwitches(const HighlightingSet& set, ScanTables& t)
         const LineSwitch* s = set.LineSwitches[i].get();
         if (!s)
             continue;
-        t.Switches[i] = {true, s->Enabled, s->HighPriority, s->IncludeOff, s->CaseSensitive, s->ApplyFileFilter,
+        t.Switches[i] = {true, s->Enabled, s->HighPriority, s->IncludeOff, s->CaseSensitive,
                          MaskHighlightStyle(static_cast<std::uint32_t>(s->Style)), s->BeginIndex, s->EndIndex,
-                         s->SwitchString, s->FileFilter};
+                         s->SwitchString};
+    }
+    for (ScanSwitch& s : t.Switches) {
+        if (!s.Usable())
+            continue;
+        const ScanFilter& begin = t.Filters[static_cast<size_t>(s.Begin)];
+        s.BeginBefore = begin.Before;
+        s.BeginAfter = begin.After;
+        s.BeginAtLineStart = begin.BeginningOfLine;
+        s.BeginAtLineEnd = begin.EndOfLine;
     }
     for (unsigned c = 0; c < 256; ++c) {
         std::vector<BYTE>& candidates = t.SwitchCandidates[c];
@@ -201,7 +196,7 @@ void SnapshotSwitches(const HighlightingSet& set, ScanTables& t)
         candidates.push_back(first);
         for (size_t i = 0; i < count; ++i) {
             const ScanSwitch& s = t.Switches[i];
-            if (i != first && s.Exists && s.Enabled && s.Begin >= 0 &&
+            if (i != first && s.Usable() &&
                 t.Filters[static_cast<size_t>(s.Begin)].Set.Contains(static_cast<unsigned char>(c)))
                 candidates.push_back(static_cast<BYTE>(i));
         }
@@ -216,9 +211,8 @@ void SnapshotLists(const HighlightingSet& set, ScanTables& t)
         const ReservedWordList* l = set.ReservedWordLists[i].get();
         if (!l)
             continue;
-        t.Lists[i] = {true, l->Enabled, l->BeginningOfLine, l->EndOfLine, l->CaseSensitive, l->ApplyFileFilter,
-                      MaskHighlightStyle(static_cast<std::uint32_t>(l->Style)), l->BeforeIndex, l->AfterIndex,
-                      l->FileFilter};
+        t.Lists[i] = {true, l->Enabled, l->BeginningOfLine, l->EndOfLine, l->CaseSensitive,
+                      MaskHighlightStyle(static_cast<std::uint32_t>(l->Style)), l->BeforeIndex, l->AfterIndex};
     }
     t.Tries.clear();
     for (unsigned c = 0; c < 256; ++c) {
@@ -249,16 +243,6 @@ void SnapshotCharacters(const HighlightingSet& set, ScanTables& t)
             t.PartnersOf[x].push_back(static_cast<BYTE>(y));
     }
     t.FilterByChar = set.FilterSetByChar;
-    for (unsigned c = 0; c < 256; ++c) {
-        BYTE kind = 0;
-        if (!t.SwitchCandidates[c].empty())
-            kind |= KindSwitch;
-        if (t.TriesOfChar[c] >= 0)
-            kind |= KindWord;
-        if (t.FilterByChar[c] != NoHighlightEntry)
-            kind |= KindFilter;
-        t.Kind[c] = kind;
-    }
 }
 
 // ---- The tables of the set ----------------------------------------------------------------

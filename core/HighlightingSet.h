@@ -113,10 +113,6 @@ struct HighlightingSet {
     std::vector<std::unique_ptr<LineSwitch>> LineSwitches;
     std::vector<std::unique_ptr<ReservedWordList>> ReservedWordLists;
 
-    // Whether file types in the filters compare case-sensitively: a copy of the file-name
-    // option, kept current by the settings code.
-    bool NamesCaseSensitive = false;
-
     // Derived by BuildHighlightingTables; valid only after it.
     std::array<BYTE, 256> FilterSetByChar;
     std::array<BYTE, 256> LineSwitchByChar;
@@ -147,6 +143,7 @@ void FreeHighlightingSet(HighlightingSet& set);
 // belongs to position firstColumn + k and holds a style or NoHighlightStyle; then
 // EndOfHighlightRun at index endColumn - firstColumn, clamped to 0..255. Earlier positions
 // are scanned too (switches and conditions reach over them) but not stored. A null text
-// gives just the end mark. The file name is tested against the file filters.
+// gives just the end mark. The type of the file name (from its last component) is tested
+// against the file filters of the entries that apply one; a null name passes them all.
 void ScanHighlightLine(const HighlightingSet& set, LPCSTR fileName, LPCSTR text, HighlightStyle* styles,
                        int firstColumn, int endColumn);

@@ -4,7 +4,8 @@
 #include "core/InitFileSections.h"
 #include "core/InitFileWriter.h"
 #include "core/MessageBoxes.h"
-#include "core/PendingServices.h"
+#include "core/BackupCopy.h"
+#include "core/Busy.h"
 #include "core/SettingsRecords.h"
 #include "winapi/TextFile.h"
 

@@ -115,6 +115,8 @@ char** TextBuffer::GetLineSlot(LONG n)
     return &block->Slots[SlotIndex(n)];
 }
 
+bool TextBuffer::IsRealSlot(char** slot) { return slot != &placeholderSlot; }
+
 char** TextBuffer::FindLineSlot(LONG n) const
 {
     if (n < 0 || n > MaxLines)
@@ -266,14 +268,18 @@ bool TextBuffer::InsertLines(LONG n, LONG count)
     if (count <= 0)
         return true;
     n = std::clamp<LONG>(n, 0, LineCount);
-    if (std::int64_t(LineCount) + count >= MaxLines) {
+    // Replaying an undo restores lines the document held before, up to the table's last line.
+    bool replaying = (UndoFlags & UndoReplaying) != 0;
+    std::int64_t lines = std::int64_t(LineCount) + count;
+    if (replaying ? lines > MaxLines : lines >= MaxLines) {
         ShowTooManyLines();
         return false;
     }
     bool moves = LineCount > 0 || CurLen > 0;
     if (moves && !EnsureBlocks(n, LineCount + count))
         return false;
-    if (moves && ShouldRecord(UndoCode::LinesInserted)) {
+    // One empty line records nothing, except in a replay, whose record must become its inverse.
+    if ((moves || replaying) && ShouldRecord(UndoCode::LinesInserted)) {
         if (UndoRecord* record = OpenUndoRecord(UndoCode::LinesInserted)) {
             record->Pos = n;
             record->Count = count;

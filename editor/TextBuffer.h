@@ -35,7 +35,9 @@ public:
 
     // Line storage. Line numbers run 0..LineCount; line LineCount is the empty line after
     // the last line end. No reference from GetLineText may be kept across a change.
-    char** GetLineSlot(LONG n);             // allocates missing blocks; never null
+    // The slot of line n, blocks allocated on first use; never null. A slot's text belongs
+    // to the buffer's line storage: change lines through PutLine, never through the slot.
+    char** GetLineSlot(LONG n);
     const char* GetLineText(LONG n) const;  // LineBuffer for CurLine unless TableOnly; null when empty
     bool LoadLine(LONG n);                  // into LineBuffer; false (line MaxLines) beyond MaxLines
     bool PutLine(LONG n, const char* text);
@@ -47,13 +49,42 @@ public:
     LONG GetColumnRange() const;
     WORD GetLineEndMode() const;
 
-    // The undo log.
+    // Caret movement used by the undo log.
+    LONG MoveTo(LONG col, LONG line);  // bits: 1 line changed, 2 column changed, 4/8 column/line refused
+    void GetScrollPos(WORD& x, LONG& y) const;
+    void ScrollTo(WORD x, LONG y);
+
+    // Character and line editing of the current line. None of them stores the line.
+    bool OverwriteChar(LONG col, char ch);
+    bool InsertChar(LONG col, char ch);
+    void DeleteChar(LONG col);
+    bool OverwriteText(LONG col, LONG count, const char* text);
+    bool InsertText(LONG col, LONG count, const char* text);
+    void DeleteText(LONG col, LONG count);
+    bool SplitLine();
+    bool JoinWithPrevious();
+    bool JoinWithNext();
+
+    // The undo log. A change asks ShouldRecord, opens its record (which may be an earlier
+    // record it merges with) and fills in its data; the record's before-state is taken when
+    // it is made, its after-state by CloseUndoRecord or NoteCaretAfterEdit.
     bool ShouldRecord(UndoCode code) const;
     UndoRecord* OpenUndoRecord(UndoCode code);
-    bool SaveLineText(UndoRecord* record, LONG line, char* text);  // takes the text when true
+    // Hands a stored line text (from a slot) to the record; true when the record took it.
+    bool SaveLineText(UndoRecord* record, LONG line, char* text);
     bool SaveTextCopy(UndoRecord* record, LONG line, const char* text, LONG length);
     void CloseTypingRun();
+    void CloseUndoRecord();
+    void NoteCaretAfterEdit();
+    int Undo();  // -1 nothing to undo, 1 only moved to the place, 2 undone
+    int Redo();  // -1 nothing to redo, 1 only moved, 2 redone
+    bool CanUndo() const;
+    bool CanRedo() const;
     void ClearUndo();
+    void BeginUndoGroup();
+    void EndUndoGroup();
+    void BeginLineUndo();
+    void EndLineUndo();
 
     // The record. Other parts of the editor read and write these fields directly.
     const char* FileNameRef = nullptr;
@@ -86,6 +117,7 @@ public:
     LONG EditCol = 0;
     LONG GroupDepth = 0;
     bool RunBackward = false;
+    char RunText[LineBufferSize] = {};  // what the typing run overwrote or deleted so far
     UndoRecord* UndoFirst = nullptr;
     UndoRecord* UndoCurrent = nullptr;
     UndoRecord* UndoGroupBegin = nullptr;
@@ -103,19 +135,72 @@ public:
     bool KeepOwnLineEnds = false;
     char LineBuffer[LineBufferSize] = {};
     char WorkBuffer[LineBufferSize] = {};
-    char RunText[LineBufferSize] = {};
+
+    // Undoing a case toggle calls this with the buffer; the formatting module installs it.
+    static void (*ToggleCaseReplay)(TextBuffer&);
 
 private:
     struct SlotBlock;
     struct MiddleBlock;
 
+    // Line table
     char** FindLineSlot(LONG n) const;  // null when the line's block does not exist
+    static bool IsRealSlot(char** slot);  // false for the placeholder of a missing block
     bool EnsureBlocks(LONG first, LONG last);
     void MoveSlots(LONG from, LONG to, LONG count);
     void ClearSlots(LONG first, LONG count);
     bool StoreLine(LONG n, const char* text, LONG length, bool markStored);
     void MarkChanged();
 
+    // Line editing
+    bool RoomToInsert(LONG col, LONG count);
+    UndoRecord* RecordEdit(UndoCode code, LONG col);
+    void PadTo(LONG col);
+    void SetLength(LONG length);
+
+    // Recording
+    LONG UndoBudget() const;
+    void TrimUndoLog();
+    void DropOldestRecord();
+    void FreeRedoPart();
+    bool MergesWithRun(UndoCode code) const;
+    void CloseRun();
+    UndoRecord* NewRecord(UndoCode code);
+    void CaptureState(UndoRecord* record, bool before, bool after);
+    void FreeNewerThan(UndoRecord* record);
+    LONG FreeRecord(UndoRecord* record);
+    LONG ReleaseNodes(SavedLineNode* nodes);
+    bool SavedLineKnown(UndoRecord* record, LONG line);
+    void MarkSavedLine(LONG line);
+    void ClearSavedLineIndex();
+    void UndoOutOfMemoryFailure();
+
+    // Replay
+    int UndoStep();
+    int RedoStep();
+    void UndoGroupBody();
+    void RedoGroupBody();
+    bool DiffersFrom(const UndoRecord* record, bool after) const;
+    void ShowRecordState(UndoRecord* record, bool after);
+    void MoveCaretWithin(LONG col, LONG line);
+    void ReachLine(LONG line);
+    void ExecuteRecord(UndoRecord* record);
+    void ExecuteLineRecord(UndoRecord* record);
+    void ExecuteCharRecord(UndoRecord* record);
+    SavedLineNode* DetachNodes(UndoRecord* record);
+    void RestoreBaseLineCount();
+
     MiddleBlock* Directory[256] = {};
     LineHeap heap_;
+
+    // Beyond the record's fields: the typing run that may still merge, the whole-line record
+    // whose saved lines the bitmap indexes, LineCount when the log began, whether the record
+    // being replayed was rewritten, and a log to clear once the replay ends.
+    UndoRecord* runRecord_ = nullptr;
+    UndoRecord* indexedRecord_ = nullptr;
+    std::vector<std::uint64_t> savedLineBits_;
+    std::size_t savedBitsLow_ = 1, savedBitsHigh_ = 0;
+    LONG baseLineCount_ = -1;
+    bool replayRecorded_ = false;
+    bool clearPending_ = false;
 };

@@ -4,6 +4,8 @@
 
 #include "winapi/Types.h"
 
+#include <cstring>
+
 // What a record undoes. Undoing a record performs its inverse, which rewrites the same
 // record into the inverse code, so redoing it performs the original change again.
 enum class UndoCode : BYTE {
@@ -82,3 +84,8 @@ struct UndoRecord {
 // saved text plus the text with its terminator.
 constexpr LONG UndoRecordBytes = 66;
 constexpr LONG SavedNodeBytes = 12;
+
+inline LONG SavedNodeCost(const char* text)
+{
+    return SavedNodeBytes + (text ? static_cast<LONG>(std::strlen(text)) : 0) + 1;
+}

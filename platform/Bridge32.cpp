@@ -1,7 +1,10 @@
 #include "platform/Bridge32.h"
 
+#include "winapi/Focus.h"
 #include "winapi/GlobalMemory.h"
+#include "winapi/MessageBox.h"
 #include "winapi/Modules.h"
+#include "winapi/Window.h"
 
 #include <cstdio>
 #include <cstring>
@@ -146,18 +149,24 @@ bool ReadEntry(int index, Win32ProcEntry& entry)
 // MessageBox(0, "Error calling 32 bit function, continue?", "Call32",
 // MB_YESNO | MB_ICONQUESTION). Either answer lets the call return 0: ending the program
 // here would lose every unsaved document.
+// The question is still asked, so that the user learns a 32-bit call failed; but either
+// answer only makes the call return 0: ending the process here would lose unsaved work.
 void AskCall32Question()
 {
     ++questionsAsked;
-    std::fputs("Call32: Error calling 32 bit function, continue?\n", stderr);
+    MessageBox(0, "Error calling 32 bit function, continue?", "Call32", MB_YESNO | MB_ICONQUESTION);
 }
 
-// The window layer's answers for the handle translation. It is not there yet: no 16-bit
-// handle names a window, so every handle passes unchanged. Wire these to IsWindow,
-// SetCapture and ReleaseCapture once the window functions exist.
-bool WindowExists(HWND) { return false; }
-HWND SetCaptureTo(HWND) { return 0; }
-void RestoreCapture(HWND) {}
+// The window layer's answers for the handle translation.
+bool WindowExists(HWND window) { return IsWindow(window) != 0; }
+HWND SetCaptureTo(HWND window) { return SetCapture(window); }
+void RestoreCapture(HWND previous)
+{
+    if (previous)
+        SetCapture(previous);
+    else
+        ReleaseCapture();
+}
 }
 
 int Declare32(LPCSTR name, LPCSTR library, LPCSTR signature)

@@ -1,38 +1,46 @@
 #include "winapi/Clock.h"
 
-#include <chrono>
+#include <time.h>
 
 namespace {
-using SteadyClock = std::chrono::steady_clock;
-
-const SteadyClock::time_point& StartTime()
+// The coarse monotonic clock: a few milliseconds of resolution (Win16's tick was 55 ms)
+// at a fraction of the cost of the precise one, which matters because every text change
+// stamps the time.
+std::uint64_t ReadMonotonicMs()
 {
-    static const SteadyClock::time_point start = SteadyClock::now();
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
+std::uint64_t StartMs()
+{
+    static const std::uint64_t start = ReadMonotonicMs();
     return start;
 }
 
 // Taken at static initialisation, so that the count starts with the program.
-const SteadyClock::time_point& startAtLoad = StartTime();
+const std::uint64_t startAtLoad = StartMs();
 
-std::function<std::uint64_t()>& Source()
-{
-    static std::function<std::uint64_t()> source;
-    return source;
-}
+std::function<std::uint64_t()> source;
+bool sourceSet = false;
 }
 
 std::uint64_t MillisecondsSinceStart()
 {
-    if (Source())
-        return Source()();
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - StartTime()).count());
+    if (sourceSet)
+        return source();
+    return ReadMonotonicMs() - StartMs();
 }
 
 DWORD GetTickCount() { return static_cast<DWORD>(MillisecondsSinceStart()); }
 DWORD GetCurrentTime() { return static_cast<DWORD>(MillisecondsSinceStart()); }
 
-void SetClockSource(std::function<std::uint64_t()> source) { Source() = std::move(source); }
+void SetClockSource(std::function<std::uint64_t()> newSource)
+{
+    source = std::move(newSource);
+    sourceSet = static_cast<bool>(source);
+}
 
 FakeClock::FakeClock(std::uint64_t start) : now_(start)
 {

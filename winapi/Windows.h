@@ -21,6 +21,18 @@
 #include "winapi/Win32Types.h"
 
 // Windows, messages, queue, timers, message boxes.
+#include "winapi/Cursor.h"
+#include "winapi/Focus.h"
+#include "winapi/Keyboard.h"
+#include "winapi/MessageBox.h"
+#include "winapi/Messages.h"
+#include "winapi/Queue.h"
+#include "winapi/ResourceId.h"
+#include "winapi/Timer.h"
+#include "winapi/VirtualKeys.h"
+#include "winapi/Window.h"
+#include "winapi/WindowPaint.h"
+#include "winapi/WindowStyles.h"
 
 // Painting, GDI, fonts.
 #include "winapi/Rect.h"

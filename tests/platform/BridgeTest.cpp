@@ -1,8 +1,10 @@
 #include "platform/Bridge32.h"
 #include "platform/PlatformFlags.h"
 #include "platform/Win32Functions.h"
+#include "tests/support/BoxAnswers.h"
 
 #include "winapi/GlobalMemory.h"
+#include "winapi/MessageBox.h"
 #include "winapi/Modules.h"
 #include "winapi/Win32Libraries.h"
 
@@ -133,10 +135,16 @@ TEST_F(Bridge, The129thDeclarationGrowsTheTable)
 
 TEST_F(Bridge, ACallWhoseDeclarationFailedReturnsZeroAndTheProgramGoesOn)
 {
+    BoxAnswers boxes;
+    boxes.Answer(IDNO).Answer(IDYES);
     int asked = Call32QuestionsAsked();
     int failed = Declare32("NoSuchFunction", "kernel32", "ii");
-    EXPECT_EQ(DispatchCall32({1, 2}, failed), 0u);
+    EXPECT_EQ(DispatchCall32({1, 2}, failed), 0u) << "No returns 0 and does not end the program";
     EXPECT_EQ(Call32QuestionsAsked(), asked + 1);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].Caption, "Call32");
+    EXPECT_EQ(boxes.Boxes()[0].Text, "Error calling 32 bit function, continue?");
+    EXPECT_EQ(boxes.Boxes()[0].Style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
     int index = Declare32("GetLastError", "kernel32", "");
     FreeDeclared32();
     EXPECT_EQ(DispatchCall32({}, index), 0u) << "a stale index after the shut-down is refused too";
@@ -147,6 +155,7 @@ TEST_F(Bridge, ACallWhoseDeclarationFailedReturnsZeroAndTheProgramGoesOn)
     EXPECT_EQ(Win32GetShortPathName("/tmp/a b", shortPath, sizeof shortPath), 8u);
     EXPECT_STREQ(shortPath, "/tmp/a b") << "copied unchanged";
     EXPECT_EQ(Call32QuestionsAsked(), asked + 2);
+    EXPECT_TRUE(boxes.AllUsed());
 }
 
 TEST_F(Bridge, WithoutGenericThunksEveryDeclarationFails)

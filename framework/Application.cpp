@@ -1,0 +1,64 @@
+#include "framework/Application.h"
+
+#include "winapi/Queue.h"
+
+namespace {
+Application* current = nullptr;
+}
+
+Application::Application(LPCSTR name, HINSTANCE instance, int cmdShow)
+    : Name(name ? name : ""), Instance(instance), CmdShow(cmdShow)
+{
+    current = this;
+}
+
+Application::~Application()
+{
+    MainWindow.reset();
+    DeletePendingWindows();
+    if (current == this)
+        current = nullptr;
+}
+
+Application* Application::Current() { return current; }
+
+void Application::InitMainWindow() { MainWindow = std::make_unique<Window>(nullptr, Name.c_str()); }
+
+bool Application::CanClose() { return !MainWindow || MainWindow->CanClose(); }
+
+int Application::Run()
+{
+    InitMainWindow();
+    if (!MainWindow)
+        return Status = -1;
+    // ShowWindow comes with the windows on screen; until then the main window is created
+    // visible unless it is to start hidden.
+    if (CmdShow != SW_HIDE)
+        MainWindow->Attr.Style |= WS_VISIBLE;
+    if (!MainWindow->Create())
+        return Status = -1;
+    return MessageLoop();
+}
+
+int Application::MessageLoop()
+{
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) {
+        if (!ProcessAppMsg(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        DeletePendingWindows();
+    }
+    Status = static_cast<short>(msg.wParam);
+    return Status;
+}
+
+bool Application::ProcessAppMsg(MSG& msg)
+{
+    return ProcessDialogMessage(msg) || ProcessMdiAccels(msg) || ProcessAccels(msg);
+}
+
+bool Application::ProcessDialogMessage(MSG&) { return false; }
+bool Application::ProcessMdiAccels(MSG&) { return false; }
+bool Application::ProcessAccels(MSG&) { return false; }

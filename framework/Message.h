@@ -1,0 +1,23 @@
+// The message record that handlers receive: the window, the message and its parameters, and
+// the result the handler leaves. Handlers may rewrite it and hand it on to another handler.
+#pragma once
+
+#include "winapi/Types.h"
+
+struct Message {
+    HWND Receiver = 0;
+    UINT Msg = 0;
+    WPARAM WParam = 0;
+    LPARAM LParam = 0;
+    LRESULT Result = 0;
+
+    WORD LParamLo() const { return LOWORD(LParam); }
+    WORD LParamHi() const { return HIWORD(LParam); }
+};
+
+// Keys of the handler tables: window messages below 0x8000, the notifications of child
+// control id at 0x8000 + id, command n at 0xA000 + n.
+constexpr UINT kNotificationBase = 0x8000;
+constexpr UINT kCommandBase = 0xA000;
+constexpr UINT NotificationKey(WORD controlId) { return kNotificationBase + controlId; }
+constexpr UINT CommandKey(WORD command) { return kCommandBase + command; }

@@ -1,0 +1,301 @@
+#include "framework/Application.h"
+#include "framework/Window.h"
+#include "tests/support/Input.h"
+#include "tests/support/MessageLoop.h"
+#include "tests/support/WindowsTest.h"
+#include "winapi/Focus.h"
+#include "winapi/Queue.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+
+namespace {
+constexpr UINT UM_READ_FILE = 0x40B;
+constexpr UINT UM_PING = 0x450;
+constexpr UINT UM_SHUT = 0x451;
+
+std::vector<std::string> trace;
+
+// Three layers, as the document window is built: each later table overrides by number.
+class Layer1 : public Window {
+public:
+    using Window::Window;
+    static const HandlerTable& ClassHandlers()
+    {
+        static const HandlerTable table(Window::ClassHandlers(), {
+            On(UM_PING, &Layer1::Ping, "ping"),
+            On(UM_READ_FILE, &Layer1::ReadFile, "read the file"),
+            On(CommandKey(1227), &Layer1::LineDown, "line down"),
+        });
+        return table;
+    }
+    const HandlerTable& Handlers() const override { return ClassHandlers(); }
+
+protected:
+    void Ping(Message& m) { m.Result = 1; }
+    void ReadFile(Message& m)
+    {
+        trace.push_back("read with status " + std::to_string(m.WParam));
+        m.WParam = 13;  // handlers may rewrite the record for those who read it after them
+        m.Result = m.LParam == 131313 ? 0 : 1;
+    }
+    void LineDown(Message& m)
+    {
+        trace.push_back("line down " + std::to_string(m.LParam));
+        m.Result = 1227;
+    }
+};
+
+class Layer2 : public Layer1 {
+public:
+    using Layer1::Layer1;
+    static const HandlerTable& ClassHandlers()
+    {
+        static const HandlerTable table(Layer1::ClassHandlers(), {
+            On(UM_PING, &Layer2::Ping2, "ping, second layer"),
+            On(CommandKey(1916), &Layer2::MenuAlias, "the menu's line down"),
+        });
+        return table;
+    }
+    const HandlerTable& Handlers() const override { return ClassHandlers(); }
+
+protected:
+    void Ping2(Message& m)
+    {
+        Ping(m);  // the layer below first, then its own part
+        m.Result += 10;
+    }
+    // Hands its record unchanged to the handler of another command of the same window.
+    void MenuAlias(Message& m) { CallHandler(CommandKey(1227), m); }
+};
+
+class Layer3 : public Layer2 {
+public:
+    using Layer2::Layer2;
+    static const HandlerTable& ClassHandlers()
+    {
+        static const HandlerTable table(Layer2::ClassHandlers(), {
+            On(UM_PING, &Layer3::Ping3, "ping, third layer"),
+            On(UM_SHUT, &Layer3::Shut, "shut down"),
+        });
+        return table;
+    }
+    const HandlerTable& Handlers() const override { return ClassHandlers(); }
+
+    bool* Deleted = nullptr;
+    ~Layer3() override
+    {
+        if (Deleted)
+            *Deleted = true;
+    }
+
+protected:
+    void Ping3(Message& m)
+    {
+        Ping2(m);
+        m.Result += 100;
+    }
+    void Shut(Message& m)
+    {
+        ShutDownWindow();
+        Title = "still here";  // the object outlives the handler that shut it down
+        m.Result = IsWindow(m.Receiver) ? 2 : 3;
+    }
+};
+
+class FrameworkTest : public WindowsTest {
+protected:
+    void SetUp() override
+    {
+        WindowsTest::SetUp();
+        trace.clear();
+    }
+};
+
+TEST_F(FrameworkTest, LaterLayersOverrideByNumberAndDefaultProcessingTakesTheRest)
+{
+    Layer3 w(nullptr, "layers");
+    ASSERT_TRUE(w.Create());
+    EXPECT_EQ(w.SendMsg(UM_PING), 111);
+    EXPECT_EQ(w.SendMsg(WM_GETTEXTLENGTH), 6) << "no entry: the default window procedure";
+    EXPECT_EQ(w.SendMsg(WM_COMMAND, 1916, 42), 0) << "lParam 42: a control's notification, not the command";
+    EXPECT_EQ(w.SendMsg(WM_COMMAND, 1916, 0), 1227);
+    EXPECT_THAT(trace, ElementsAre("line down 0"));
+    const HandlerTable& t = Layer3::ClassHandlers();
+    EXPECT_STREQ(t.Find(UM_PING)->Name, "ping, third layer");
+    EXPECT_STREQ(t.Base()->Find(UM_PING)->Name, "ping, second layer");
+    EXPECT_STREQ(t.Find(WM_CLOSE)->Name, "close on agreement") << "the framework's own layer lies below";
+    EXPECT_EQ(t.OwnEntries().size(), 2u);
+}
+
+TEST_F(FrameworkTest, AHandlerCalledByNumberRewritesTheRecordItIsGiven)
+{
+    Layer3 w(nullptr, "doc");
+    ASSERT_TRUE(w.Create());
+    Message m{w.Handle, UM_READ_FILE, 4, 131313, -5};
+    ASSERT_TRUE(w.CallHandler(UM_READ_FILE, m));
+    EXPECT_EQ(m.Result, 0);
+    EXPECT_EQ(m.WParam, 13);
+    Message none{w.Handle, 0x499, 0, 0, -5};
+    EXPECT_FALSE(w.CallHandler(0x499, none));
+    EXPECT_EQ(none.Result, -5) << "no handler: nothing ran, not even default processing";
+    Message command{w.Handle, WM_COMMAND, 1227, 7, 0};
+    ASSERT_TRUE(w.CallHandler(CommandKey(1227), command));
+    EXPECT_EQ(command.Result, 1227);
+    EXPECT_THAT(trace, ElementsAre("read with status 4", "line down 7"));
+}
+
+class Routed : public Window {
+public:
+    Routed(Window* parent, LPCSTR title, bool handles5, bool handles6)
+        : Window(parent, title), handles5_(handles5), handles6_(handles6)
+    {
+    }
+    static const HandlerTable& Both()
+    {
+        static const HandlerTable t(Window::ClassHandlers(), {
+            On(CommandKey(5), &Routed::Run, "five"),
+            On(CommandKey(6), &Routed::Run, "six"),
+            On(NotificationKey(30), &Routed::Notified, "child 30"),
+        });
+        return t;
+    }
+    static const HandlerTable& Five()
+    {
+        static const HandlerTable t(Window::ClassHandlers(), {On(CommandKey(5), &Routed::Run, "five")});
+        return t;
+    }
+    static const HandlerTable& Six()
+    {
+        static const HandlerTable t(Window::ClassHandlers(), {On(CommandKey(6), &Routed::Run, "six")});
+        return t;
+    }
+    const HandlerTable& Handlers() const override
+    {
+        if (handles5_ && handles6_)
+            return Both();
+        if (handles5_)
+            return Five();
+        if (handles6_)
+            return Six();
+        return Window::ClassHandlers();
+    }
+    void Run(Message& m)
+    {
+        trace.push_back(Title + " runs " + std::to_string(m.WParam));
+        m.Result = 1;
+    }
+    void Notified(Message& m) { trace.push_back(Title + " notified by child " + std::to_string(m.WParam) + " code " + std::to_string(m.LParamHi())); }
+
+    bool Refuse = false;
+    bool CanClose() override { return !Refuse && Window::CanClose(); }
+
+private:
+    bool handles5_, handles6_;
+};
+
+TEST_F(FrameworkTest, ACommandGoesToTheFocusWindowAndUpItsParents)
+{
+    Routed frame(nullptr, "frame", true, true);
+    auto* client = frame.MakeChild<Routed>("client", false, false);
+    auto* doc = client->MakeChild<Routed>("doc", true, false);
+    auto* other = frame.MakeChild<Routed>("bar", false, false);
+    ASSERT_TRUE(frame.Create());
+    ASSERT_NE(doc->Handle, 0) << "SetupWindow created the children";
+    SetFocus(doc->Handle);
+
+    frame.SendMsg(WM_COMMAND, 5, 0);                 // the focus window has it
+    frame.SendMsg(WM_COMMAND, 6, MAKELPARAM(0, 1));  // an accelerator: up to the frame
+    SetFocus(other->Handle);
+    doc->SendMsg(WM_COMMAND, 5, 0);                  // sent to a window without the focus: it runs its own
+    client->SendMsg(WM_COMMAND, 7, 0);               // nobody has it: default processing, no loop
+    frame.SendMsg(WM_COMMAND, 30, MAKELPARAM(other->Handle, 2));  // a control's notification
+    EXPECT_THAT(trace, ElementsAre("doc runs 5", "frame runs 6", "doc runs 5", "frame notified by child 30 code 2"));
+}
+
+TEST_F(FrameworkTest, AnObjectShutDownInsideItsHandlerIsDeletedAfterwards)
+{
+    Window frame(nullptr, "frame");
+    bool deleted = false;
+    auto* doc = frame.MakeChild<Layer3>("doc");
+    doc->Deleted = &deleted;
+    ASSERT_TRUE(frame.Create());
+    HWND h = doc->Handle;
+    EXPECT_EQ(SendMessage(h, UM_SHUT, 0, 0), 3);
+    EXPECT_TRUE(deleted) << "deleted once the outermost handler returned";
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_TRUE(frame.Children().empty());
+    EXPECT_EQ(Window::FromHandle(h), nullptr);
+}
+
+TEST_F(FrameworkTest, CloseAsksEveryChildAndTheMainWindowEndsTheLoop)
+{
+    Application app("Tarnel");
+    app.MainWindow = std::make_unique<Routed>(nullptr, "frame", false, false);
+    auto* frame = static_cast<Routed*>(app.MainWindow.get());
+    auto* doc = frame->MakeChild<Routed>("doc", false, false);
+    ASSERT_TRUE(frame->Create());
+    doc->Refuse = true;
+    frame->SendMsg(WM_CLOSE);
+    EXPECT_TRUE(IsWindow(frame->Handle)) << "a child refused";
+    EXPECT_FALSE(QuitPending());
+    doc->Refuse = false;
+    HWND h = frame->Handle;
+    frame->SendMsg(WM_CLOSE);
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(frame->Handle, 0) << "the object stays, without its window";
+    EXPECT_TRUE(QuitPending());
+    DiscardQueuedMessages();
+}
+
+TEST_F(FrameworkTest, AnObjectTakesOverAnExistingWindowAndPassesTheRestToItsProcedure)
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        return m == UM_PING || m == WM_USER + 99 ? 5 : DefWindowProc(h, m, wp, lp);
+    };
+    wc.lpszClassName = "TarnelControl";
+    RegisterClass(&wc);
+    HWND control = CreateWindow("TarnelControl", "ctl", 0, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    Layer3 object(nullptr);
+    ASSERT_TRUE(object.Subclass(control));
+    EXPECT_EQ(Window::FromHandle(control), &object);
+    EXPECT_EQ(SendMessage(control, UM_PING, 0, 0), 111) << "the object's table first";
+    EXPECT_EQ(SendMessage(control, WM_USER + 99, 0, 0), 5) << "the rest goes to the control's procedure";
+    EXPECT_EQ(SendMessage(control, WM_GETTEXTLENGTH, 0, 0), 3);
+    Layer3 second(nullptr);
+    EXPECT_FALSE(second.Subclass(control)) << "one object per window";
+    DestroyWindow(control);
+    EXPECT_EQ(object.Handle, 0);
+    UnregisterClass("TarnelControl", 0);
+}
+
+TEST_F(FrameworkTest, SetupWindowRunsInsideCreationBeforeTheFirstSize)
+{
+    struct Probe : Window {
+        using Window::Window;
+        static const HandlerTable& ClassHandlers()
+        {
+            static const HandlerTable t(Window::ClassHandlers(), {On(WM_SIZE, &Probe::Size)});
+            return t;
+        }
+        const HandlerTable& Handlers() const override { return ClassHandlers(); }
+        void SetupWindow() override
+        {
+            trace.push_back("setup, handle " + std::string(Handle ? "set" : "missing"));
+            Window::SetupWindow();
+        }
+        void Size(Message& m)
+        {
+            trace.push_back("size " + std::to_string(m.LParamLo()));
+            DefaultProcessing(m);
+        }
+    };
+    Probe w(nullptr, "probe");
+    w.Attr.W = 320;
+    w.Attr.H = 200;
+    ASSERT_TRUE(w.Create());
+    EXPECT_THAT(trace, ElementsAre("setup, handle set", "size 320"));
+}
+}  // namespace

@@ -1,0 +1,30 @@
+#include "tests/support/WindowsTest.h"
+
+#include "tests/support/Input.h"
+#include "winapi/Focus.h"
+#include "winapi/Keyboard.h"
+#include "winapi/MessageBox.h"
+#include "winapi/Queue.h"
+#include "winapi/Window.h"
+
+namespace {
+void Reset()
+{
+    DestroyAllWindows();
+    DiscardQueuedMessages();
+    ReleaseCapture();
+    SetFocus(0);
+    SetActiveWindow(0);
+    ResetInjectedKeys();
+    BYTE released[256] = {};
+    SetKeyboardState(released);
+}
+}
+
+void WindowsTest::SetUp() { Reset(); }
+
+void WindowsTest::TearDown()
+{
+    EXPECT_EQ(OpenMessageBoxCount(), 0) << "a message box was left open";
+    Reset();
+}

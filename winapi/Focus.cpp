@@ -1,0 +1,82 @@
+#include "winapi/Focus.h"
+
+#include "winapi/Messages.h"
+#include "winapi/Queue.h"
+#include "winapi/QueueInternal.h"
+#include "winapi/WindowRecord.h"
+
+namespace {
+HWND focusWindow = 0;
+HWND captureWindow = 0;
+HWND activeWindow = 0;
+
+HWND TopLevelOf(HWND hwnd)
+{
+    WindowRecord* w = FindWindowRecord(hwnd);
+    while (w && (w->Style & WS_CHILD) && FindWindowRecord(w->Parent))
+        w = FindWindowRecord(w->Parent);
+    return w ? w->Handle : 0;
+}
+
+WORD Minimized(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & WS_MINIMIZE) ? 1 : 0; }
+}
+
+HWND SetFocus(HWND hwnd)
+{
+    if (hwnd && !IsWindow(hwnd))
+        return 0;
+    // The caller learns the focus it had; activating the window's top-level window may have
+    // moved the focus in between.
+    HWND before = focusWindow;
+    if (hwnd && TopLevelOf(hwnd) != activeWindow)
+        SetActiveWindow(TopLevelOf(hwnd));
+    HWND old = focusWindow;
+    if (hwnd == old)
+        return before;
+    if (old && IsWindow(old))
+        SendMessage(old, WM_KILLFOCUS, hwnd, 0);
+    focusWindow = IsWindow(hwnd) ? hwnd : 0;
+    if (focusWindow)
+        SendMessage(focusWindow, WM_SETFOCUS, old, 0);
+    return before;
+}
+
+HWND GetFocus() { return focusWindow; }
+
+HWND SetCapture(HWND hwnd)
+{
+    HWND old = captureWindow;
+    if (!hwnd || IsWindow(hwnd))
+        captureWindow = hwnd;
+    return old;
+}
+
+void ReleaseCapture() { captureWindow = 0; }
+
+HWND GetCapture() { return captureWindow; }
+
+HWND SetActiveWindow(HWND hwnd)
+{
+    hwnd = TopLevelOf(hwnd);
+    HWND old = activeWindow;
+    if (hwnd == old)
+        return old;
+    activeWindow = hwnd;
+    if (old && IsWindow(old))
+        SendMessage(old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(hwnd, Minimized(old)));
+    if (hwnd && IsWindow(hwnd))
+        SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(old, Minimized(hwnd)));
+    return old;
+}
+
+HWND GetActiveWindow() { return activeWindow; }
+
+void ForgetFocusWindow(HWND hwnd)
+{
+    if (focusWindow == hwnd)
+        focusWindow = 0;
+    if (captureWindow == hwnd)
+        captureWindow = 0;
+    if (activeWindow == hwnd)
+        activeWindow = 0;
+}

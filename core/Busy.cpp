@@ -1,6 +1,7 @@
 #include "core/Busy.h"
 
 #include "core/FrameWindows.h"
+#include "core/MessageBoxes.h"
 #include "core/MousePointer.h"
 #include "core/PrivateMessages.h"
 #include "core/SettingsRecords.h"
@@ -65,6 +66,26 @@ void EndBusy()
 
 int BusyNesting() { return busyNesting; }
 
+ExtraYieldLevelZero::ExtraYieldLevelZero(Switch mode)
+{
+    ConfigurationSettings* configuration = Settings.ConfigurationSettings.get();
+    if (!configuration)
+        return;
+    savedOn_ = configuration->ExtraYieldOn;
+    savedLevel_ = configuration->ExtraYieldLevel;
+    if (mode == Switch::ForceOn)
+        configuration->ExtraYieldOn = 1;
+    configuration->ExtraYieldLevel = 0;
+}
+
+ExtraYieldLevelZero::~ExtraYieldLevelZero()
+{
+    if (ConfigurationSettings* configuration = Settings.ConfigurationSettings.get()) {
+        configuration->ExtraYieldOn = savedOn_;
+        configuration->ExtraYieldLevel = savedLevel_;
+    }
+}
+
 void ResetBusyState()
 {
     busyNesting = 0;
@@ -73,4 +94,11 @@ void ResetBusyState()
     CancelRequested = false;
     PollDepth = 0;
     SavedCursor = 0;
+}
+
+void ResetBusyProtocolGlobals()
+{
+    ResetFrameWindows();
+    ResetBusyState();
+    ResetMessageBoxState();
 }

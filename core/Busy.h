@@ -36,8 +36,26 @@ bool PollCancel();
 // Whether a message may be dispatched now: outside a phase and a poll, every message.
 bool IsMessageAllowedWhileBusy(UINT message);
 
+// Runs a scope with the "Extra Yield Level" at 0, so that its polls never pump once the
+// switch is on, and puts both values back at its end. Typing forces the switch on as well; a
+// DDE execute and an active string keep the user's switch.
+class ExtraYieldLevelZero {
+public:
+    enum class Switch { Keep, ForceOn };
+    explicit ExtraYieldLevelZero(Switch mode);
+    ~ExtraYieldLevelZero();
+    ExtraYieldLevelZero(const ExtraYieldLevelZero&) = delete;
+    ExtraYieldLevelZero& operator=(const ExtraYieldLevelZero&) = delete;
+
+private:
+    WORD savedOn_ = 0;
+    std::int16_t savedLevel_ = 0;
+};
+
 // Waits ms milliseconds while pumping, ending early on a cancel; over 2.5 s with the hourglass.
 void DelayWithMessages(WORD ms);
 
-// Back to the start values, for the program's global reset.
+// Back to the start values: the busy flags alone, and everything of the protocol (the frame's
+// window handles, the busy flags, the box state) for the program's global reset.
 void ResetBusyState();
+void ResetBusyProtocolGlobals();

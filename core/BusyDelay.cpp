@@ -27,7 +27,8 @@ void DelayWithMessages(WORD ms)
             SavedCursor = SetCursor(LoadCursor(0, IDC_WAIT));
             setHourglass = true;
         }
-        if (GetCurrentTime() - start >= ms || PollCancel() || QuitPending())
+        // A frame that goes away or a quit ends the wait too: nothing would be pumped any more.
+        if (GetCurrentTime() - start >= ms || PollCancel() || !FrameAlive || QuitPending())
             break;
     }
     if (!setHourglass)

@@ -46,7 +46,7 @@ PumpStep Freeze()
     PumpStep step = PumpStep::Continue;
     MSG msg;
     while (FrameAlive) {
-        if (GetMessage(&msg, 0, 0, 0) <= 0) {
+        if (!GetMessage(&msg, 0, 0, 0)) {
             RepostQuit(msg);
             step = PumpStep::Stop;
             break;

@@ -7,20 +7,11 @@
 
 PathParts SplitPath(std::string_view path)
 {
-    PathParts parts;
-    std::size_t slash = path.rfind('/');
-    std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-    parts.Folder = path.substr(0, nameStart);
-    std::string_view last = path.substr(nameStart);
-    std::size_t leadingDots = last.find_first_not_of('.');
-    std::size_t dot = leadingDots == std::string_view::npos ? std::string_view::npos : last.rfind('.');
-    if (dot == std::string_view::npos || dot < leadingDots) {
-        parts.Name = last;
-    } else {
-        parts.Name = last.substr(0, dot);
-        parts.Extension = last.substr(dot);
-    }
-    return parts;
+    std::string_view name = PathFileName(path);
+    std::string_view extension = PathExtension(path);
+    name.remove_suffix(extension.size());
+    return {std::string(path.substr(0, path.size() - PathFileName(path).size())), std::string(name),
+            std::string(extension)};
 }
 
 int ChangeDirectoryTo(std::string_view path, bool isFile)

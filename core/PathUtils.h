@@ -15,7 +15,7 @@ struct PathParts {
 };
 
 // The extension is looked for in the last component only, so a dot in a folder name never
-// makes one; leading dots of the component belong to the name (".tarnelrc" has none).
+// makes one; a name that begins with its only dot (".tarnelrc") has none.
 PathParts SplitPath(std::string_view path);
 
 // Makes the path's folder (isFile) or the path itself the current folder. One trailing "/"

@@ -128,7 +128,7 @@ TEST_F(Delay, InsideAPhaseOnlyTheCursorGoesBack)
     EndBusy();
 }
 
-TEST_F(Delay, EndsOnACancelAndOnQuit)
+TEST_F(Delay, EndsOnACancelOnTheFramesEndAndOnQuit)
 {
     BoxAnswers boxes;
     boxes.Answer(IDOK);
@@ -142,6 +142,16 @@ TEST_F(Delay, EndsOnACancelAndOnQuit)
     EXPECT_LT(now - start, 1000u);
 
     CancelRequested = false;
+    windows.On(frame, kTick, [](HWND, WPARAM, LPARAM) {
+        FrameAlive = false;  // the frame is being destroyed
+        return LRESULT(0);
+    });
+    PostMessage(frame, kTick, 0, 0);
+    start = now;
+    DelayWithMessages(60000);
+    EXPECT_LT(now - start, 1000u);
+
+    FrameAlive = true;
     PostQuitMessage(0);
     start = now;
     DelayWithMessages(60000);

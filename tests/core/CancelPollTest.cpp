@@ -233,6 +233,20 @@ TEST_F(CancelPoll, ExtraYieldLevelBoundsHowDeepPollsPump)
         EXPECT_EQ(innerPumped, c.InnerPumps);
         RunUntilIdle();
     }
+    // Typing forces the switch on with level 0 for its duration; the user's values come back.
+    Settings.ConfigurationSettings->ExtraYieldOn = 0;
+    Settings.ConfigurationSettings->ExtraYieldLevel = 5;
+    {
+        ExtraYieldLevelZero typing(ExtraYieldLevelZero::Switch::ForceOn);
+        windows.ClearLog();
+        PostMessage(frame, kTick, 0, 0);
+        PollCancel();
+        EXPECT_TRUE(windows.Received(kTick).empty());
+    }
+    EXPECT_EQ(Settings.ConfigurationSettings->ExtraYieldOn, 0);
+    EXPECT_EQ(Settings.ConfigurationSettings->ExtraYieldLevel, 5);
+    RunUntilIdle();
+
     // At the level a poll reports no cancel either: typing runs at level 0 and must not see
     // one left over from an earlier operation.
     Settings.ConfigurationSettings->ExtraYieldOn = 1;

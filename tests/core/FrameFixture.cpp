@@ -13,9 +13,7 @@
 namespace {
 void ResetCoreState()
 {
-    ResetFrameWindows();
-    ResetBusyState();
-    ResetMessageBoxState();
+    ResetBusyProtocolGlobals();
     MousePointerShown = true;
     FreeSettingsRecords();
     SetClockSource({});

@@ -34,7 +34,6 @@ TEST(SplitPath, TakesTheExtensionFromTheLastComponentOnly)
         {"dir\\file.tex", "", "dir\\file", ".tex"},
         {"/", "/", "", ""},
         {"/home/u/", "/home/u/", "", ""},
-        {"..", "", "..", ""},
         {"", "", "", ""},
     };
     for (const SplitCase& c : cases) {

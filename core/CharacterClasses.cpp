@@ -1,5 +1,7 @@
 #include "core/CharacterClasses.h"
 
+#include "core/MainConfiguration.h"
+#include "core/SettingsRecords.h"
 #include "winapi/Text.h"
 
 #include <cstring>
@@ -130,6 +132,30 @@ bool BuildCharClasses(const CharacterSettings& settings)
     Current() = BuildFrom(settings, even);
     SetDoubleByteCharacters(settings.Korean16BitChars);
     return even;
+}
+
+CharacterSettings CharacterSettingsOf(const MainConfiguration& configuration)
+{
+    CharacterSettings s;
+    s.Korean16BitChars = configuration.Korean16BitChars != 0;
+    s.UseCustomAlphabet = configuration.UseCustomAlphabet != 0;
+    s.Alphabet = configuration.Alphabet;
+    s.LeftSeparators = configuration.LeftSeparators;
+    s.LeftSeparatorsExtra = configuration.LeftSeparatorsExtra;
+    s.RightSeparators = configuration.RightSeparators;
+    s.RightSeparatorsExtra = configuration.RightSeparatorsExtra;
+    return s;
+}
+
+bool BuildCharClasses(const MainConfiguration& configuration)
+{
+    return BuildCharClasses(CharacterSettingsOf(configuration));
+}
+
+bool BuildCharClasses()
+{
+    return Settings.MainConfiguration ? BuildCharClasses(*Settings.MainConfiguration)
+                                      : BuildCharClasses(CharacterSettings{});
 }
 
 bool IsLetter(char c) { return Current().Classes[U(c)] & ClassLetter; }

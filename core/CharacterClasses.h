@@ -12,6 +12,8 @@
 #include <array>
 #include <string>
 
+struct MainConfiguration;
+
 // The character fields of the main configuration that the classes are built from.
 struct CharacterSettings {
     bool Korean16BitChars = false;
@@ -59,6 +61,12 @@ const CharacterClasses& CharClasses();
 // the alphabet has an odd length (its unpaired last character becomes a letter of no case).
 // Also switches the system layer's double-byte stepping with the 16-bit-characters flag.
 bool BuildCharClasses(const CharacterSettings& settings);
+// From the character block of a main configuration; with no configuration allocated, from
+// default (empty) settings.
+CharacterSettings CharacterSettingsOf(const MainConfiguration& configuration);
+bool BuildCharClasses(const MainConfiguration& configuration);
+// From Settings.MainConfiguration: after section 12 is read and the Advanced Options confirmed.
+bool BuildCharClasses();
 
 bool IsLetter(char c);
 bool IsUpper(char c);

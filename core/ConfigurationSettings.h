@@ -18,6 +18,9 @@ constexpr int FileHistorySlots = 1000;
 constexpr int MaxFileListLength = 999;  // FileListLength never exceeds it
 constexpr std::int16_t StandardMaxLineLength = 11111;
 
+class InitFileReader;
+class InitFileWriter;
+
 struct ConfigurationSettings {
     std::string InitFilePath;  // the working initialization file
     Boolean16 OneInstanceOnly = 0;  // its stored copy is header line 4
@@ -53,3 +56,13 @@ int FindFileHistoryEntry(const ConfigurationSettings& settings, const std::strin
 
 // Frees every remembered-file entry; the count becomes 0.
 void ClearFileHistory(ConfigurationSettings& settings);
+
+// Section 21: the platform layer's file-name options and the 32-bit words.
+void ReadFileNameOptionsSection(InitFileReader& reader);
+void WriteFileNameOptionsSection(InitFileWriter& writer);
+// Section 30.
+void ReadConfigurationSection(InitFileReader& reader);
+void WriteConfigurationSection(InitFileWriter& writer);
+// Section 34: the remembered files.
+void ReadFileHistorySection(InitFileReader& reader);
+void WriteFileHistorySection(InitFileWriter& writer);

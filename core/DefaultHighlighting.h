@@ -1,7 +1,8 @@
 // The highlighting definitions the program ships: TeX and LaTeX sources styled as a TeX
 // author expects (control words and symbols, comments, math, braces and brackets,
 // environment names, label/reference/citation keys, LaTeX commands and TeX primitives),
-// LaTeX log files with their error and warning lines, and no styling for other files.
+// LaTeX log files with their error and warning lines, and no styling for files of other
+// types (a name without a type passes every file filter, as MatchFileTypes has it).
 #pragma once
 
 #include "core/HighlightingSet.h"

@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+class InitFileReader;
+class InitFileWriter;
+
 struct EnumerateSettings {
     Boolean16 LeadingZeros = 1;
     Boolean16 AutoLength = 1;
@@ -19,3 +22,7 @@ struct EnumerateSettings {
 };
 
 std::unique_ptr<EnumerateSettings> NewEnumerateSettings();
+
+// Section 40.
+void ReadEnumerateSection(InitFileReader& reader);
+void WriteEnumerateSection(InitFileWriter& writer);

@@ -1,5 +1,9 @@
 #include "core/FileTypeFilterSet.h"
 
+#include "core/InitFileReader.h"
+#include "core/InitFileWriter.h"
+#include "core/SettingsRecords.h"
+
 std::unique_ptr<FileTypeFilterSet> NewFileTypeFilterSet() { return std::make_unique<FileTypeFilterSet>(); }
 
 void BuildOpenFileFilter(FileTypeFilterSet& set)
@@ -19,4 +23,39 @@ void BuildOpenFileFilter(FileTypeFilterSet& set)
     set.CustomFilter += '\0';
     if (set.CustomFilter.size() == 1)
         set.CustomFilter += '\0';
+}
+
+void ReadFileTypeFilterSection(InitFileReader& reader)
+{
+    if (!Settings.FileTypeFilterSet)
+        return;
+    FileTypeFilterSet& set = *Settings.FileTypeFilterSet;
+    set = FileTypeFilterSet{};
+    reader.String(set.DefaultName, ShortStringLength);
+    reader.String(set.DefaultTypes, ShortStringLength);
+    // Pairs of lines up to an empty name; those past the tenth are read and dropped.
+    int count = 0;
+    std::string name, types;
+    while (reader.ListEntry(name, ShortStringLength)) {
+        reader.StringOrNone(types, ShortStringLength);
+        if (count < CustomFilterCount) {
+            set.CustomNames[static_cast<std::size_t>(count)] = name;
+            set.CustomTypes[static_cast<std::size_t>(count)] = types;
+            ++count;
+        }
+    }
+    BuildOpenFileFilter(set);
+}
+
+void WriteFileTypeFilterSection(InitFileWriter& writer)
+{
+    if (!Settings.FileTypeFilterSet)
+        return;
+    const FileTypeFilterSet& set = *Settings.FileTypeFilterSet;
+    writer.String(set.DefaultName);
+    writer.String(set.DefaultTypes);
+    for (int i = 0; i < CustomFilterCount && !set.CustomNames[static_cast<std::size_t>(i)].empty(); ++i) {
+        writer.String(set.CustomNames[static_cast<std::size_t>(i)]);
+        writer.String(set.CustomTypes[static_cast<std::size_t>(i)]);
+    }
 }

@@ -9,6 +9,9 @@
 
 constexpr int CustomFilterCount = 10;
 
+class InitFileReader;
+class InitFileWriter;
+
 struct FileTypeFilterSet {
     std::string DefaultName;   // at most ShortStringLength each
     std::string DefaultTypes;
@@ -24,3 +27,7 @@ std::unique_ptr<FileTypeFilterSet> NewFileTypeFilterSet();
 // Rebuilds DefaultFilter and CustomFilter. The custom filters are taken in order up to the
 // first empty name; an entry without types is left out (it would end the list early).
 void BuildOpenFileFilter(FileTypeFilterSet& set);
+
+// Section 35; the filter texts are rebuilt after it.
+void ReadFileTypeFilterSection(InitFileReader& reader);
+void WriteFileTypeFilterSection(InitFileWriter& writer);

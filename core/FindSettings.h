@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+class InitFileReader;
+class InitFileWriter;
+
 struct FindSettings {
     // Check states, in the order the dialogs exchange them.
     Boolean16 Forward = 1;
@@ -40,3 +43,7 @@ struct FindSettings {
 
 // Forward, prompt on replace and respect capitalization on; everything else off and empty.
 std::unique_ptr<FindSettings> NewFindSettings();
+
+// Section 29: the options that persist.
+void ReadFindSection(InitFileReader& reader);
+void WriteFindSection(InitFileWriter& writer);

@@ -16,7 +16,6 @@ struct ScanFilter {
     bool Enabled = false;
     bool BeginningOfLine = false;
     bool EndOfLine = false;
-    bool ApplyFileFilter = false;
     CharacterSet Set;
     HighlightStyle Style = 0;
     std::int16_t Before = -1;  // -1 also for an index that names no entry
@@ -34,7 +33,6 @@ struct ScanSwitch {
     bool HighPriority = false;
     bool IncludeOff = false;
     bool CaseSensitive = false;
-    bool ApplyFileFilter = false;
     HighlightStyle Style = 0;
     std::int16_t Begin = -1;
     std::int16_t End = -1;
@@ -53,7 +51,6 @@ struct ScanWordList {
     bool BeginningOfLine = false;
     bool EndOfLine = false;
     bool CaseSensitive = false;
-    bool ApplyFileFilter = false;
     HighlightStyle Style = 0;
     std::int16_t Before = -1;
     std::int16_t After = -1;

@@ -62,8 +62,8 @@ private:
     void Fill(int from, int to, HighlightStyle style)
     {
         int lo = std::max(from, first_), hi = std::min(to, first_ + kStoredColumns);
-        for (HighlightStyle* o = out_ + (lo - first_); lo < hi; ++lo)
-            *o++ = style;
+        for (; lo < hi; ++lo)
+            out_[lo - first_] = style;
     }
 
     // The first position from p on, below the end column, whose character is marked in stops

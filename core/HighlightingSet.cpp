@@ -159,7 +159,7 @@ void SnapshotFilters(const HighlightingSet& set, ScanTables& t)
         if (!f)
             continue;
         ScanFilter& s = t.Filters[i];
-        s = {true, f->Enabled, f->BeginningOfLine, f->EndOfLine, f->ApplyFileFilter, f->Set,
+        s = {true, f->Enabled, f->BeginningOfLine, f->EndOfLine, f->Set,
              MaskHighlightStyle(static_cast<std::uint32_t>(f->Style)), f->BeforeIndex, f->AfterIndex, -1, -1};
     }
     t.BeforeSlots = AssignCycleSlots(t.Filters, [](const ScanFilter& f) { return f.Before; }, &ScanFilter::BeforeSlot);
@@ -174,7 +174,7 @@ void SnapshotSwitches(const HighlightingSet& set, ScanTables& t)
         const LineSwitch* s = set.LineSwitches[i].get();
         if (!s)
             continue;
-        t.Switches[i] = {true, s->Enabled, s->HighPriority, s->IncludeOff, s->CaseSensitive, s->ApplyFileFilter,
+        t.Switches[i] = {true, s->Enabled, s->HighPriority, s->IncludeOff, s->CaseSensitive,
                          MaskHighlightStyle(static_cast<std::uint32_t>(s->Style)), s->BeginIndex, s->EndIndex,
                          s->SwitchString};
     }
@@ -211,7 +211,7 @@ void SnapshotLists(const HighlightingSet& set, ScanTables& t)
         const ReservedWordList* l = set.ReservedWordLists[i].get();
         if (!l)
             continue;
-        t.Lists[i] = {true, l->Enabled, l->BeginningOfLine, l->EndOfLine, l->CaseSensitive, l->ApplyFileFilter,
+        t.Lists[i] = {true, l->Enabled, l->BeginningOfLine, l->EndOfLine, l->CaseSensitive,
                       MaskHighlightStyle(static_cast<std::uint32_t>(l->Style)), l->BeforeIndex, l->AfterIndex};
     }
     t.Tries.clear();

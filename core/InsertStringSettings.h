@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+class InitFileReader;
+class InitFileWriter;
+
 struct InsertStringSettings {
     std::string Text;  // at most StringFieldLength
     // One of two: before or after the line's text.
@@ -15,3 +18,7 @@ struct InsertStringSettings {
 };
 
 std::unique_ptr<InsertStringSettings> NewInsertStringSettings();
+
+// Section 37.
+void ReadInsertStringSection(InitFileReader& reader);
+void WriteInsertStringSection(InitFileWriter& writer);

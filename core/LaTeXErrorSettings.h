@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+class InitFileReader;
+class InitFileWriter;
+
 struct ErrorPattern {
     // 1..4 for types I..IV; negated while that type is not enabled.
     std::int16_t Type = 0;
@@ -34,3 +37,7 @@ void FreeErrorPatterns(std::vector<ErrorPattern>& patterns);
 
 // A type counts as enabled when at least one of its patterns has a positive type.
 bool ErrorTypeEnabled(const LaTeXErrorSettings& settings, int type);
+
+// Section 19.
+void ReadLaTeXErrorSection(InitFileReader& reader);
+void WriteLaTeXErrorSection(InitFileWriter& writer);

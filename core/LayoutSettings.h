@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <memory>
 
+class InitFileReader;
+class InitFileWriter;
+
 struct LayoutSettings {
     // Default values of new documents.
     Boolean16 InsertMode = 0;
@@ -58,3 +61,7 @@ struct LayoutSettings {
 
 std::unique_ptr<LayoutSettings> NewLayoutSettings();
 void FreeLayoutSettings(std::unique_ptr<LayoutSettings>& record);
+
+// Section 23.
+void ReadLayoutSection(InitFileReader& reader);
+void WriteLayoutSection(InitFileWriter& writer);

@@ -1,5 +1,10 @@
 #include "core/MainConfiguration.h"
 
+#include "core/CharacterClasses.h"
+#include "core/InitFileReader.h"
+#include "core/InitFileWriter.h"
+#include "core/SettingsRecords.h"
+
 #include "winapi/Gdi.h"
 #include "winapi/Text.h"
 
@@ -69,4 +74,36 @@ void SetDefaultCharacterBlock(MainConfiguration& configuration)
 bool IsUsableNameCharacter(const std::string& character)
 {
     return character.size() == 1 && character[0] != '/' && character[0] != '\0';
+}
+
+void RebuildCharacterClasses(const MainConfiguration& configuration)
+{
+    CharacterSettings settings;
+    settings.Korean16BitChars = configuration.Korean16BitChars != 0;
+    settings.UseCustomAlphabet = configuration.UseCustomAlphabet != 0;
+    settings.Alphabet = configuration.Alphabet;
+    settings.LeftSeparators = configuration.LeftSeparators;
+    settings.LeftSeparatorsExtra = configuration.LeftSeparatorsExtra;
+    settings.RightSeparators = configuration.RightSeparators;
+    settings.RightSeparatorsExtra = configuration.RightSeparatorsExtra;
+    BuildCharClasses(settings);
+}
+
+void ReadCustomColorsSection(InitFileReader& reader)
+{
+    if (!Settings.MainConfiguration)
+        return;
+    for (std::int32_t& color : Settings.MainConfiguration->CustomColors) {
+        std::int32_t read = 0;
+        if (reader.Color(read))
+            color = read < 0 ? 0 : read;
+    }
+}
+
+void WriteCustomColorsSection(InitFileWriter& writer)
+{
+    if (!Settings.MainConfiguration)
+        return;
+    for (std::int32_t color : Settings.MainConfiguration->CustomColors)
+        writer.Number(color);
 }

@@ -12,6 +12,9 @@
 #include <memory>
 #include <string>
 
+class InitFileReader;
+class InitFileWriter;
+
 struct MainConfiguration {
     // Character block, section 12.
     Boolean16 DisableSaveCommand = 0;  // Save stays disabled for an unmodified document
@@ -63,3 +66,10 @@ bool SystemHasDoubleByteCharacters();
 
 // A backup or auto-save character is usable: one character, neither "/" nor NUL.
 bool IsUsableNameCharacter(const std::string& character);
+
+// Rebuilds the character classes from the character block.
+void RebuildCharacterClasses(const MainConfiguration& configuration);
+
+// Section 36: the sixteen custom colours.
+void ReadCustomColorsSection(InitFileReader& reader);
+void WriteCustomColorsSection(InitFileWriter& writer);

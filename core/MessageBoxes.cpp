@@ -1,12 +1,20 @@
 #include "core/MessageBoxes.h"
 
-#include <cstdio>
+#include "core/FrameWindows.h"
+#include "core/SettingsRecords.h"
+#include "winapi/MessageBox.h"
+#include "winapi/Process.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
 
 bool FatalShown = false;
+bool LowMemoryWarned = false;
 
 namespace {
-constexpr unsigned IconExclamation = 48;
-constexpr unsigned IconInformation = 64;
+int boxesOpen = 0;
+std::set<std::string> fatalTextsShown;
 
 StandardBoxSink& Sink()
 {
@@ -14,40 +22,104 @@ StandardBoxSink& Sink()
     return sink;
 }
 
-// Every box of this module is shown here.
-void ShowStandardBox(const char* caption, const char* text, unsigned style, int beepsBefore, int beepsAfter)
+void Beep(int times)
 {
-    if (Sink())
-        Sink()(caption, text, style, beepsBefore, beepsAfter);
-    else
-        std::fprintf(stderr, "%s: %s\n", caption, text);
-}
+    for (int i = 0; i < times; ++i)
+        MessageBeep(0);
 }
 
-void SetStandardBoxSink(StandardBoxSink sink) { Sink() = std::move(sink); }
+// Every standard box is an OK box shown here.
+void ShowStandardBox(const char* caption, const char* text, UINT style, int beepsBefore, int beepsAfter)
+{
+    if (Sink()) {
+        MessageBoxScope open;
+        Sink()(caption, text ? text : "", style, beepsBefore, beepsAfter);
+        return;
+    }
+    Beep(beepsBefore);
+    RunMessageBox(GetMessageOwnerWindow(), text ? text : "", caption, MB_OK | style);
+    Beep(beepsAfter);
+}
 
-void ShowInfo(const char* text) { ShowStandardBox("Tarnel ", text, IconInformation, 0, 0); }
+std::function<bool(std::uint64_t&)>& MemorySource()
+{
+    static std::function<bool(std::uint64_t&)> source;
+    return source;
+}
 
-void ShowWarning(const char* text) { ShowStandardBox("Tarnel ", text, IconExclamation, 1, 0); }
+bool AvailableMemory(std::uint64_t& bytes) { return MemorySource() ? MemorySource()(bytes) : QueryAvailableMemory(bytes); }
+
+// The preference "Minimal Memory (bytes)"; 0 or less switches the warning off.
+LONG MinimalMemory() { return Settings.Preferences ? Settings.Preferences->MinimalMemory : 0; }
+}
+
+MessageBoxScope::MessageBoxScope() { ++boxesOpen; }
+MessageBoxScope::~MessageBoxScope() { --boxesOpen; }
+
+bool MessageBoxShowing() { return boxesOpen > 0; }
+
+HWND GetMessageOwnerWindow()
+{
+    if (MacroDialogWindow)
+        return MacroDialogWindow;
+    return FrameHandle;
+}
+
+int RunMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
+{
+    MessageBoxScope open;
+    return MessageBox(owner, text, caption, style);
+}
+
+void ShowInfo(const char* text) { ShowStandardBox(CaptionPlain, text, MB_ICONINFORMATION, 0, 0); }
+
+void ShowWarning(const char* text) { ShowStandardBox(CaptionPlain, text, MB_ICONEXCLAMATION, 1, 0); }
 
 void ShowLineTooLong()
 {
-    ShowStandardBox("Tarnel - Error", "Text Line Buffer Length is Exceeded.", IconExclamation, 1, 0);
+    ShowStandardBox(CaptionError, "Text Line Buffer Length is Exceeded.", MB_ICONEXCLAMATION, 1, 0);
 }
 
 void ShowTooManyLines()
 {
-    ShowStandardBox("Tarnel - Error", "Maximal Number of Lines is Exceeded.", IconExclamation, 1, 0);
+    ShowStandardBox(CaptionError, "Maximal Number of Lines is Exceeded.", MB_ICONEXCLAMATION, 1, 0);
 }
 
 void ShowFatalError(const char* text)
 {
-    if (FatalShown)
+    if (!FatalShown)
+        fatalTextsShown.clear();
+    if (!fatalTextsShown.insert(text ? text : "").second)
         return;
     FatalShown = true;
-    ShowStandardBox("Tarnel - Fatal Error", text, IconExclamation, 2, 2);
+    ShowStandardBox(CaptionFatalError, text, MB_ICONEXCLAMATION, 2, 2);
 }
 
-// The check compares the largest free heap block with the "Minimal Memory" preference, which
-// is off (0) by default here: Linux has no such block size to compare.
-void CheckLowMemory() {}
+// Linux has no "largest free block of the heap"; the memory the system still has available
+// for the program takes its place. An unknown figure never warns.
+void CheckLowMemory()
+{
+    LONG minimal = MinimalMemory();
+    if (LowMemoryWarned || minimal <= 0)
+        return;
+    std::uint64_t available = 0;
+    if (!AvailableMemory(available))
+        return;
+    LowMemoryWarned = available < static_cast<std::uint64_t>(minimal);
+    if (LowMemoryWarned)
+        ShowStandardBox(CaptionWarning,
+                        "The system is running out of memory. Save your work and restart the Windows.",
+                        MB_ICONHAND, 2, 0);
+}
+
+void ResetMessageBoxState()
+{
+    FatalShown = false;
+    LowMemoryWarned = false;
+    fatalTextsShown.clear();
+    boxesOpen = 0;
+}
+
+void SetStandardBoxSink(StandardBoxSink sink) { Sink() = std::move(sink); }
+
+void SetAvailableMemorySource(std::function<bool(std::uint64_t&)> source) { MemorySource() = std::move(source); }

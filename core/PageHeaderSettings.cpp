@@ -1,5 +1,9 @@
 #include "core/PageHeaderSettings.h"
 
+#include "core/InitFileReader.h"
+#include "core/InitFileWriter.h"
+#include "core/SettingsRecords.h"
+
 std::unique_ptr<PageHeaderSettings> NewPageHeaderSettings() { return std::make_unique<PageHeaderSettings>(); }
 
 void FreePageHeaderSettings(std::unique_ptr<PageHeaderSettings>& record)
@@ -31,4 +35,39 @@ void SetDefaultPageHeader(PageHeaderSettings& settings, const FontRecord* editor
         settings.HeaderFont = CopyFontValues(*editorFont);
         CreateFontRecord(settings.HeaderFont);
     }
+}
+
+void ReadPageHeaderSection(InitFileReader& reader)
+{
+    if (!Settings.PageHeaderSettings)
+        return;
+    PageHeaderSettings& h = *Settings.PageHeaderSettings;
+    h.SectionRead = 1;
+    for (Boolean16* field : {&h.LeadingZeros, &h.NumberDefaultColor, &h.NumberDefaultFont, &h.NumberUnderlined,
+                             &h.NumberItalic, &h.NumberBold, &h.HeaderFileName, &h.HeaderDateTime,
+                             &h.HeaderPageNumbers, &h.HeaderCustomFont})
+        reader.Boolean(*field);
+    reader.String(h.PageLabel, PageLabelLength);
+    reader.Color(h.NumberColor);
+    reader.Color(h.HeaderBackground);
+    reader.Number(h.TopMargin, 0, 9);
+    reader.Number(h.LinesAfterHeader, 0, 9);
+    reader.Font(h.HeaderFont);
+}
+
+void WritePageHeaderSection(InitFileWriter& writer)
+{
+    if (!Settings.PageHeaderSettings)
+        return;
+    const PageHeaderSettings& h = *Settings.PageHeaderSettings;
+    for (Boolean16 value : {h.LeadingZeros, h.NumberDefaultColor, h.NumberDefaultFont, h.NumberUnderlined,
+                            h.NumberItalic, h.NumberBold, h.HeaderFileName, h.HeaderDateTime, h.HeaderPageNumbers,
+                            h.HeaderCustomFont})
+        writer.Boolean(value);
+    writer.String(h.PageLabel);
+    writer.Number(h.NumberColor);
+    writer.Number(h.HeaderBackground);
+    writer.Number(h.TopMargin);
+    writer.Number(h.LinesAfterHeader);
+    writer.Font(h.HeaderFont);
 }

@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 
+class InitFileReader;
+class InitFileWriter;
+
 struct PageHeaderSettings {
     // Line numbers.
     Boolean16 LeadingZeros = 0;
@@ -41,3 +44,7 @@ void FreePageHeaderSettings(std::unique_ptr<PageHeaderSettings>& record);
 // number, three lines from the top and two empty lines after it, in a copy of the editor
 // font (its font objects made anew). Without an editor font the header font stays as it is.
 void SetDefaultPageHeader(PageHeaderSettings& settings, const FontRecord* editorFont);
+
+// Section 41.
+void ReadPageHeaderSection(InitFileReader& reader);
+void WritePageHeaderSection(InitFileWriter& writer);

@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 
+class InitFileReader;
+class InitFileWriter;
+
 struct Preferences {
     std::string WindowTitle;  // the configured instance title; header line 3 and section 28
     Boolean16 BackupFiles = 0;
@@ -51,8 +54,16 @@ struct Preferences {
     std::string ErrorLogFile;     // file type of LaTeX logs
 };
 
+// The largest memory budget the dialog takes, bytes.
+constexpr std::int32_t MaxMemoryBudget = 1000000000;
+
 // Zero-filled, except that numbers whose range excludes 0 start at their lowest value.
 std::unique_ptr<Preferences> NewPreferences();
 
 // The undo budget of a document with the given status bits (2: read-only).
 std::int32_t GetUndoMemoryLimit(const Preferences& preferences, DWORD documentStatus);
+
+// Section 12: the preferences and the character block of MainConfiguration; the character
+// classes are rebuilt after it.
+void ReadPreferencesSection(InitFileReader& reader);
+void WritePreferencesSection(InitFileWriter& writer);

@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+class InitFileReader;
+class InitFileWriter;
+
 struct ProjectSettings {
     Boolean16 KeepMainFile = 0;
     Boolean16 EnableMainFile = 0;
@@ -23,3 +26,7 @@ struct ProjectSettings {
 };
 
 std::unique_ptr<ProjectSettings> NewProjectSettings();
+
+// Section 28: the window title of Preferences, then the project.
+void ReadProjectSection(InitFileReader& reader);
+void WriteProjectSection(InitFileWriter& writer);

@@ -1,6 +1,7 @@
 #include "core/SetDefinition.h"
 
 #include "core/CharacterClasses.h"
+#include "winapi/MessageBox.h"
 
 #include <cstring>
 
@@ -237,8 +238,7 @@ private:
     int depth_ = 0;
 };
 
-// The system layer has no MessageBeep yet; every compile-error beep goes through here.
-void BeepForError() {}
+void BeepForError() { MessageBeep(0); }
 
 }  // namespace
 

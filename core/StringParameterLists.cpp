@@ -1,5 +1,9 @@
 #include "core/StringParameterLists.h"
 
+#include "core/InitFileReader.h"
+#include "core/InitFileWriter.h"
+#include "core/SettingsRecords.h"
+
 std::unique_ptr<StringParameterLists> NewStringParameterLists() { return std::make_unique<StringParameterLists>(); }
 
 const std::string& CurrentStringParameter(const StringParameterLists& lists, int k)
@@ -9,4 +13,36 @@ const std::string& CurrentStringParameter(const StringParameterLists& lists, int
         return none;
     const std::vector<std::string>& list = lists.Lists[static_cast<std::size_t>(k)];
     return list.empty() ? none : list.front();
+}
+
+void ReadStringParameterSection(InitFileReader& reader)
+{
+    if (!Settings.StringParameterLists)
+        return;
+    StringParameterLists& lists = *Settings.StringParameterLists;
+    long long k = 0;
+    while (reader.Number(k) && k >= 0) {
+        std::vector<std::string> list;
+        reader.StringList(list);
+        // A list for a parameter that does not exist is read and dropped; a repeated one
+        // replaces the earlier list.
+        if (k < StringParameterCount)
+            lists.Lists[static_cast<std::size_t>(k)] = std::move(list);
+    }
+}
+
+void WriteStringParameterSection(InitFileWriter& writer)
+{
+    if (!Settings.StringParameterLists)
+        return;
+    const StringParameterLists& lists = *Settings.StringParameterLists;
+    for (int k = 0; k < StringParameterCount; ++k) {
+        const std::vector<std::string>& list = lists.Lists[static_cast<std::size_t>(k)];
+        if (list.empty())
+            continue;
+        writer.Number(k);
+        writer.StringList(list);
+        writer.Line();
+    }
+    writer.Number(-1);
 }

@@ -10,6 +10,9 @@
 
 constexpr int StringParameterCount = 10;
 
+class InitFileReader;
+class InitFileWriter;
+
 struct StringParameterLists {
     // Entries of at most ListEntryLength characters; an empty entry is a null value.
     std::array<std::vector<std::string>, StringParameterCount> Lists;
@@ -19,3 +22,7 @@ std::unique_ptr<StringParameterLists> NewStringParameterLists();
 
 // The current value of parameter k (0..9); empty when it has none.
 const std::string& CurrentStringParameter(const StringParameterLists& lists, int k);
+
+// Section 38: for each list an index 0..9 and its entries, ended by a negative index.
+void ReadStringParameterSection(InitFileReader& reader);
+void WriteStringParameterSection(InitFileWriter& writer);

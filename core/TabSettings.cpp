@@ -1,3 +1,29 @@
 #include "core/TabSettings.h"
 
+#include "core/InitFileReader.h"
+#include "core/InitFileWriter.h"
+#include "core/SettingsRecords.h"
+
 std::unique_ptr<TabSettings> NewTabSettings() { return std::make_unique<TabSettings>(); }
+
+void ReadTabSection(InitFileReader& reader)
+{
+    if (!Settings.TabSettings)
+        return;
+    TabSettings& t = *Settings.TabSettings;
+    for (Boolean16* field : {&t.AlignTabs, &t.ExpandTabs, &t.DisplayTabs, &t.IgnoreTabs, &t.OptimizeLeadingSpaces,
+                             &t.OptimizeNonLeadingSpaces})
+        reader.Boolean(*field);
+    reader.Number(t.TabLength, 1, 99);
+}
+
+void WriteTabSection(InitFileWriter& writer)
+{
+    if (!Settings.TabSettings)
+        return;
+    const TabSettings& t = *Settings.TabSettings;
+    for (Boolean16 value : {t.AlignTabs, t.ExpandTabs, t.DisplayTabs, t.IgnoreTabs, t.OptimizeLeadingSpaces,
+                            t.OptimizeNonLeadingSpaces})
+        writer.Boolean(value);
+    writer.Number(t.TabLength);
+}

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <memory>
 
+class InitFileReader;
+class InitFileWriter;
+
 struct TabSettings {
     // One of four.
     Boolean16 AlignTabs = 0;
@@ -20,3 +23,7 @@ struct TabSettings {
 };
 
 std::unique_ptr<TabSettings> NewTabSettings();
+
+// Section 13.
+void ReadTabSection(InitFileReader& reader);
+void WriteTabSection(InitFileWriter& writer);

@@ -13,6 +13,9 @@
 constexpr int TextModeCount = 16;
 constexpr std::int32_t DefaultColor = -1;  // "Default Text Color" / "Default Background"
 
+class InitFileReader;
+class InitFileWriter;
+
 struct TextModeColor {
     Boolean8 Invert = 0;                      // invert the background instead
     std::int32_t TextColor = DefaultColor;    // RGB, or DefaultColor
@@ -33,3 +36,7 @@ void FreeTextModeColorTable(std::unique_ptr<TextModeColorTable>& record);
 void SetTextModeColor(TextModeColorTable& table, int mode, bool invert, std::int32_t textColor,
                       std::int32_t background);
 void DeleteTextModeBrushes(TextModeColorTable& table);
+
+// Section 17: one line "mode invert text background" per entry, up to an empty line.
+void ReadTextModeColorSection(InitFileReader& reader);
+void WriteTextModeColorSection(InitFileWriter& writer);

@@ -18,6 +18,9 @@ constexpr std::int16_t ToolBarLayoutEnd = -10000;
 
 constexpr bool IsToolBarLayoutEnd(std::int16_t item) { return item < ToolBarRowBreak; }
 
+class InitFileReader;
+class InitFileWriter;
+
 struct ToolBarButtonState {
     WORD State = 0;             // 1 pressed, 2 disabled
     std::int16_t ItemIndex = -1;  // the menu item it runs; -1 until the menus are built
@@ -45,3 +48,10 @@ std::unique_ptr<ToolBarSettings> NewToolBarSettings();
 // The fixed geometry, Enabled, the bar height, the button states and an empty layout, as
 // reading section 26 sets them.
 void ResetToolBarGeometry(ToolBarSettings& settings);
+
+// Section 26: tips, rows and separator width; resets the geometry and the layout.
+void ReadToolBarSection(InitFileReader& reader);
+void WriteToolBarSection(InitFileWriter& writer);
+// Section 27: the layout, one item a line.
+void ReadToolBarLayoutSection(InitFileReader& reader);
+void WriteToolBarLayoutSection(InitFileWriter& writer);

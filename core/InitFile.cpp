@@ -1,0 +1,244 @@
+#include "core/InitFile.h"
+
+#include "core/InitFileReader.h"
+#include "core/InitFileSections.h"
+#include "core/InitFileWriter.h"
+#include "core/MessageBoxes.h"
+#include "core/BackupCopy.h"
+#include "core/Busy.h"
+#include "core/SettingsRecords.h"
+#include "winapi/TextFile.h"
+
+#include <algorithm>
+#include <array>
+
+int InitFileFormat = 0;
+
+namespace {
+constexpr const char* HeaderErrorText = "Error reading initialization file's header!";
+constexpr const char* ForeignVersionText =
+    "This version of Tarnel does not recognize the format of your initialization file!";
+constexpr const char* CorruptedText = "Initialization File is Corrupted!";
+constexpr const char* WriteErrorText = "Error Writing Initialization File!";
+
+std::array<InitFileSection, LastInitFileSection + 1>& SectionTable()
+{
+    static std::array<InitFileSection, LastInitFileSection + 1> table = [] {
+        std::array<InitFileSection, LastInitFileSection + 1> rows{};
+        for (int n = 0; n <= LastInitFileSection; ++n)
+            rows[static_cast<std::size_t>(n)].Number = n;
+        for (const InitFileSection& row : BuiltInInitFileSections())
+            rows[static_cast<std::size_t>(row.Number)] = row;
+        return rows;
+    }();
+    return table;
+}
+
+bool VersionAccepted(const std::string& line) { return line.rfind(InitFileVersionPrefix, 0) == 0; }
+
+bool ParseNumberLine(const std::string& line, long long& value)
+{
+    std::size_t next = 0;
+    return ParseInitNumber(line.data(), line.size(), next, value);
+}
+
+// Finds the next section head and reads its number; false at the end of the file or after
+// a failure. A "*" line whose next line is no number is not a head: values such as "*.tex"
+// in a section this build does not read are skipped like any other line.
+bool NextSectionNumber(InitFileReader& reader, long long& number)
+{
+    bool atHead = reader.SkipToSectionHead();
+    while (atHead) {
+        std::string line;
+        if (!reader.ReadLine(line, InitFileReader::ValueLineLength))
+            return false;
+        std::size_t next = 0;
+        if (ParseInitNumber(line.data(), line.size(), next, number))
+            return true;
+        atHead = (!line.empty() && line[0] == '*') || reader.SkipToSectionHead();
+    }
+    return false;
+}
+
+// Dispatches every section; true when the end section was seen and nothing failed.
+bool ReadSections(InitFileReader& reader)
+{
+    bool complete = false;
+    long long number = 0;
+    while (!reader.Failed() && NextSectionNumber(reader, number)) {
+        if (number == InitFileEndSection)
+            complete = true;
+        else if (number >= FirstInitFileSection && number <= LastInitFileSection) {
+            InitFileSection section = InitFileSectionFor(static_cast<int>(number));
+            if (section.Read)
+                section.Read(reader);
+        }
+    }
+    return complete && !reader.Failed();
+}
+
+void WriteHeader(InitFileWriter& writer)
+{
+    writer.Number(InitFileFormatWritten);
+    writer.Line(InitFileVersionLine);
+    writer.String(Settings.Preferences ? Settings.Preferences->WindowTitle : std::string());
+    writer.Boolean(Settings.ConfigurationSettings ? Settings.ConfigurationSettings->OneInstanceOnly : 0);
+}
+
+void WriteSections(InitFileWriter& writer)
+{
+    for (int n = FirstInitFileSection; n <= LastInitFileSection; ++n) {
+        InitFileSection section = InitFileSectionFor(n);
+        if (section.Write && writer.SectionHead(n))
+            section.Write(writer);
+    }
+    writer.SectionHead(InitFileEndSection);
+    writer.Line();
+    if (!writer.Failed()) {
+        writer.Line();
+        writer.Line(">");
+        writer.Line();
+    }
+}
+
+// Makes the backup copy of the previous file with "Backup Files" forced on for the call.
+void BackUpPreviousFile(const std::string& path)
+{
+    if (!Settings.Preferences || !IsGoodInitFile(path))
+        return;
+    Boolean16 saved = Settings.Preferences->BackupFiles;
+    Settings.Preferences->BackupFiles = 1;
+    MakeBackupCopy(path.c_str());
+    Settings.Preferences->BackupFiles = saved;
+}
+
+const std::string& ConfiguredPath()
+{
+    static const std::string none;
+    return Settings.ConfigurationSettings ? Settings.ConfigurationSettings->InitFilePath : none;
+}
+}
+
+bool RegisterInitFileSection(int number, InitSectionReader read, InitSectionWriter write)
+{
+    if (number < FirstInitFileSection || number > LastInitFileSection)
+        return false;
+    SectionTable()[static_cast<std::size_t>(number)] = InitFileSection{number, read, write};
+    return true;
+}
+
+InitFileSection InitFileSectionFor(int number)
+{
+    if (number < FirstInitFileSection || number > LastInitFileSection)
+        return InitFileSection{number, nullptr, nullptr};
+    return SectionTable()[static_cast<std::size_t>(number)];
+}
+
+InitFileHooks& InitFileHooksInForce()
+{
+    static InitFileHooks hooks;
+    return hooks;
+}
+
+bool CheckInitFileHeader(const std::string& path, const InitFileHeaderSwitches& switches,
+                         const std::function<void()>& handOver)
+{
+    TextFile file;
+    bool opened = file.OpenRead(path.c_str());
+    std::string line, version, title;
+    long long format = 0, oneInstance = 0;
+    bool formatRead = opened && file.ReadLine(line) && ParseNumberLine(line, format);
+    if (formatRead)
+        InitFileFormat = format < 0 ? 0 : static_cast<int>(std::min<long long>(format, 9999));
+    bool versionRead = opened && file.ReadLine(version, StringFieldLength);
+    if (versionRead && !VersionAccepted(version)) {
+        ShowFatalError(ForeignVersionText);
+        return false;
+    }
+    bool titleRead = versionRead && file.ReadLine(title, StringFieldLength);
+    if (titleRead && !switches.TitleGiven && Settings.ProjectSettings)
+        Settings.ProjectSettings->InstanceTitle = title.substr(0, title.find('\0'));
+    bool oneInstanceRead = titleRead && file.ReadLine(line) && ParseNumberLine(line, oneInstance);
+    bool handOverDue = switches.InstanceSearchMode == 2 || (switches.InstanceSearchMode == 0 && oneInstance > 0);
+    if (oneInstanceRead && handOverDue && handOver)
+        handOver();
+    if (!(formatRead && oneInstanceRead) || file.IOResult() != 0) {
+        ShowFatalError(HeaderErrorText);
+        return false;
+    }
+    return true;
+}
+
+bool LoadInitFile(const std::string& path)
+{
+    InitFileHooks& hooks = InitFileHooksInForce();
+    if (hooks.CreateSharedResources)
+        hooks.CreateSharedResources();
+    if (Settings.PageHeaderSettings)
+        Settings.PageHeaderSettings->SectionRead = 0;
+
+    TextFile file;
+    bool result = false;
+    if (file.OpenRead(path.c_str())) {
+        InitFileReader reader(file, InitFileFormat);
+        result = ReadSections(reader) && file.IOResult() == 0;
+    }
+    if (!result) {
+        ShowFatalError(CorruptedText);
+    } else if (hooks.AfterSectionsRead) {
+        hooks.AfterSectionsRead(InitFileFormat);
+    }
+    bool closed = !file.IsOpen() || file.Close();
+    if (result && closed && hooks.LoadDataFile)
+        hooks.LoadDataFile();
+    if (Settings.PageHeaderSettings && !Settings.PageHeaderSettings->SectionRead)
+        SetDefaultPageHeader(*Settings.PageHeaderSettings, Settings.EditorFont.get());
+    return result;
+}
+
+bool LoadInitFile() { return LoadInitFile(ConfiguredPath()); }
+
+bool SaveInitFile(const std::string& path, bool quiet)
+{
+    BeginBusy();
+    bool ok = false;
+    {
+        TextFile file;
+        if (file.CreateReplacing(path.c_str(), TextFile::LineEnd::CrLf)) {
+            InitFileWriter writer(file);
+            WriteHeader(writer);
+            WriteSections(writer);
+            ok = !writer.Failed() && file.Commit();
+            if (ok && Settings.ConfigurationSettings && Settings.ConfigurationSettings->BackupSettings)
+                BackUpPreviousFile(path);
+            ok = file.Close() && ok;
+        }
+    }
+    if (!ok && !quiet)
+        ShowWarning(WriteErrorText);
+    // Dictionaries hold the user's words: they are saved whatever happened to the file.
+    InitFileHooks& hooks = InitFileHooksInForce();
+    if (hooks.WriteModifiedDictionaries && !hooks.WriteModifiedDictionaries())
+        ok = false;
+    EndBusy();
+    return ok;
+}
+
+bool SaveInitFile(bool quiet) { return SaveInitFile(ConfiguredPath(), quiet); }
+
+bool IsGoodInitFile(const std::string& path)
+{
+    TextFile file;
+    if (!file.OpenRead(path.c_str()))
+        return false;
+    InitFileReader reader(file, 0);
+    int format = 0;
+    std::string version;
+    if (!reader.Number(format) || !reader.String(version) || !VersionAccepted(version))
+        return false;
+    long long number = 0;
+    while (NextSectionNumber(reader, number))
+        if (number == InitFileEndSection)
+            return true;
+    return false;
+}

@@ -1,0 +1,30 @@
+#include "core/InitFileSections.h"
+
+#include "core/ConversionTables.h"
+#include "core/SettingsRecords.h"
+
+const std::vector<InitFileSection>& BuiltInInitFileSections()
+{
+    static const std::vector<InitFileSection> sections = {
+        {11, ReadConversionTablesSection, WriteConversionTablesSection},
+        {12, ReadPreferencesSection, WritePreferencesSection},
+        {13, ReadTabSection, WriteTabSection},
+        {17, ReadTextModeColorSection, WriteTextModeColorSection},
+        {19, ReadLaTeXErrorSection, WriteLaTeXErrorSection},
+        {21, ReadFileNameOptionsSection, WriteFileNameOptionsSection},
+        {23, ReadLayoutSection, WriteLayoutSection},
+        {26, ReadToolBarSection, WriteToolBarSection},
+        {27, ReadToolBarLayoutSection, WriteToolBarLayoutSection},
+        {28, ReadProjectSection, WriteProjectSection},
+        {29, ReadFindSection, WriteFindSection},
+        {30, ReadConfigurationSection, WriteConfigurationSection},
+        {34, ReadFileHistorySection, WriteFileHistorySection},
+        {35, ReadFileTypeFilterSection, WriteFileTypeFilterSection},
+        {36, ReadCustomColorsSection, WriteCustomColorsSection},
+        {37, ReadInsertStringSection, WriteInsertStringSection},
+        {38, ReadStringParameterSection, WriteStringParameterSection},
+        {40, ReadEnumerateSection, WriteEnumerateSection},
+        {41, ReadPageHeaderSection, WritePageHeaderSection},
+    };
+    return sections;
+}

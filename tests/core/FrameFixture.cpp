@@ -1,0 +1,50 @@
+#include "tests/core/FrameFixture.h"
+
+#include "core/Busy.h"
+#include "core/FrameWindows.h"
+#include "core/MessageBoxes.h"
+#include "core/MousePointer.h"
+#include "core/SettingsRecords.h"
+#include "winapi/Clock.h"
+#include "winapi/Cursor.h"
+
+#include <algorithm>
+
+namespace {
+void ResetCoreState()
+{
+    ResetBusyProtocolGlobals();
+    MousePointerShown = true;
+    FreeSettingsRecords();
+    SetClockSource({});
+    SetCursor(0);
+}
+}
+
+void FrameFixture::SetUp()
+{
+    WindowsTest::SetUp();
+    ResetCoreState();
+    AllocateFirstSettingsRecords();
+    AllocateRemainingSettingsRecords();
+    frame = windows.Create("frame");
+    statusBar = windows.Create("status", frame, 1);
+    FrameHandle = frame;
+    StatusBarHandle = statusBar;
+    FrameAlive = true;
+}
+
+void FrameFixture::TearDown()
+{
+    ResetCoreState();
+    WindowsTest::TearDown();
+}
+
+std::vector<std::pair<HWND, UINT>> FrameFixture::Trace(std::initializer_list<UINT> only) const
+{
+    std::vector<std::pair<HWND, UINT>> trace;
+    for (const ReceivedMessage& m : windows.Log())
+        if (std::find(only.begin(), only.end(), m.Msg) != only.end())
+            trace.emplace_back(m.Window, m.Msg);
+    return trace;
+}

@@ -1,6 +1,7 @@
 #include "core/InitFileSections.h"
 
 #include "core/ConversionTables.h"
+#include "core/FontSections.h"
 #include "core/SettingsRecords.h"
 
 const std::vector<InitFileSection>& BuiltInInitFileSections()
@@ -13,6 +14,8 @@ const std::vector<InitFileSection>& BuiltInInitFileSections()
         {19, ReadLaTeXErrorSection, WriteLaTeXErrorSection},
         {21, ReadFileNameOptionsSection, WriteFileNameOptionsSection},
         {23, ReadLayoutSection, WriteLayoutSection},
+        {24, ReadEditorFontSection, WriteEditorFontSection},
+        {25, ReadStatusBarFontSection, WriteStatusBarFontSection},
         {26, ReadToolBarSection, WriteToolBarSection},
         {27, ReadToolBarLayoutSection, WriteToolBarLayoutSection},
         {28, ReadProjectSection, WriteProjectSection},

@@ -23,6 +23,8 @@ void AllocateRemainingSettingsRecords()
     if (Settings.EditorFont)
         DeleteFontObjects(*Settings.EditorFont);
     Settings.EditorFont = std::make_unique<FontRecord>();
+    FreeStatusBarFont(Settings.StatusBarFont);
+    Settings.StatusBarFont = NewStatusBarFont();
     Settings.LaTeXErrorSettings = NewLaTeXErrorSettings();
     FreeTextModeColorTable(Settings.TextModeColorTable);
     Settings.TextModeColorTable = NewTextModeColorTable();
@@ -46,6 +48,7 @@ void FreeSettingsRecords()
     if (Settings.EditorFont)
         DeleteFontObjects(*Settings.EditorFont);
     Settings.EditorFont.reset();
+    FreeStatusBarFont(Settings.StatusBarFont);
     Settings.StringParameterLists.reset();
     FreeLayoutSettings(Settings.LayoutSettings);
     FreePageHeaderSettings(Settings.PageHeaderSettings);

@@ -28,6 +28,7 @@
 #include "core/Preferences.h"
 #include "core/ProgramFiles.h"
 #include "core/ProjectSettings.h"
+#include "core/StatusBarFont.h"
 #include "core/StringParameterLists.h"
 #include "core/TabSettings.h"
 #include "core/TextModeColorTable.h"
@@ -48,6 +49,7 @@ struct SettingsRecords {
     std::unique_ptr<::LayoutSettings> LayoutSettings;
     std::unique_ptr<::PageHeaderSettings> PageHeaderSettings;
     std::unique_ptr<FontRecord> EditorFont;  // the font of document text
+    std::unique_ptr<::StatusBarFont> StatusBarFont;
     std::unique_ptr<::LaTeXErrorSettings> LaTeXErrorSettings;
     std::unique_ptr<::TextModeColorTable> TextModeColorTable;
     std::unique_ptr<::ToolBarSettings> ToolBarSettings;

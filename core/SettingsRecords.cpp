@@ -63,5 +63,6 @@ void FreeSettingsRecords()
     Settings.ProgramFiles.reset();
     Settings.FileTypeFilterSet.reset();
     Settings.ConfigurationSettings.reset();
+    Settings.DataFileTables.reset();
     FreeMainConfiguration(Settings.MainConfiguration);
 }

@@ -16,6 +16,7 @@
 #include "core/CommandLineBuffer.h"
 #include "core/ConfigurationSettings.h"
 #include "core/ConversionTableSet.h"
+#include "core/DataFile.h"
 #include "core/EnumerateSettings.h"
 #include "core/FileTypeFilterSet.h"
 #include "core/FindSettings.h"
@@ -59,6 +60,8 @@ struct SettingsRecords {
     std::unique_ptr<::FindSettings> FindSettings;
     std::unique_ptr<::FileTypeFilterSet> FileTypeFilterSet;
     std::unique_ptr<::ConversionTableSet> ConversionTableSet;
+    // Read from the data file after a faultless initialization file.
+    std::unique_ptr<::DataFileTables> DataFileTables;
 };
 
 extern SettingsRecords Settings;

@@ -13,7 +13,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <pthread.h>
 #include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/socket.h>
@@ -29,6 +31,7 @@ struct Connection {
     bool Outgoing = false;
     bool Greeted = false;  // the peer's Hello arrived
     bool Closed = false;
+    bool PeerEnded = false;  // its end is closed; what it sent before is still handled
     WindowToken Peer;      // its process and pid, and the window it publishes
     std::string PeerTitle;
     std::string In;
@@ -47,6 +50,7 @@ constexpr std::size_t kMaxPendingOutput = 256u << 20;
 constexpr std::size_t kCompactInputAt = 1u << 20;
 constexpr std::uint64_t kProcessListenerKey = 1;
 constexpr std::uint64_t kTitleListenerKey = 2;
+constexpr std::uint64_t kBacklogKey = 3;
 constexpr std::uint64_t kFirstConnectionKey = 16;
 
 struct Listener {
@@ -60,7 +64,7 @@ struct State {
     pid_t Pid = 0;
     std::uint64_t Process = 0;
     int Epoll = -1;
-    bool FolderTried = false;
+    int Backlog = -1;  // an eventfd in the epoll set: frames wait in some input buffer
     std::optional<std::string> Folder;
     Listener ProcessListener;
     Listener TitleListener;
@@ -93,21 +97,29 @@ void ForgetInheritedState(State& s)
     for (Listener* l : {&s.ProcessListener, &s.TitleListener})
         if (l->Fd >= 0)
             ::close(l->Fd);
-    if (s.Epoll >= 0)
-        ::close(s.Epoll);
+    for (int fd : {s.Epoll, s.Backlog})
+        if (fd >= 0)
+            ::close(fd);
     s = State{};
     ClearRemoteWindows();
     ClearMirrors();
 }
 
+bool forkedSinceStart = false;
+void NoteFork() { forkedSinceStart = true; }
+
 State& S()
 {
     static State s;
-    if (s.Pid != ::getpid()) {
-        if (s.Pid != 0)
+    static const bool watchingForks = ::pthread_atfork(nullptr, nullptr, NoteFork) == 0;
+    if (s.Pid == 0 || forkedSinceStart || !watchingForks) {
+        if (s.Pid != 0 && s.Pid != ::getpid())
             ForgetInheritedState(s);
-        s.Pid = ::getpid();
-        s.Process = RandomIdentity();
+        forkedSinceStart = false;
+        if (s.Pid != ::getpid()) {
+            s.Pid = ::getpid();
+            s.Process = RandomIdentity();
+        }
     }
     return s;
 }
@@ -117,8 +129,15 @@ int Epoll()
     State& s = S();
     if (s.Epoll < 0) {
         s.Epoll = ::epoll_create1(EPOLL_CLOEXEC);
-        if (s.Epoll >= 0)
-            WatchTransportInEventLoop(s.Epoll);
+        if (s.Epoll < 0)
+            return -1;
+        s.Backlog = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.u64 = kBacklogKey;
+        if (s.Backlog >= 0)
+            ::epoll_ctl(s.Epoll, EPOLL_CTL_ADD, s.Backlog, &ev);
+        WatchTransportInEventLoop(s.Epoll);
     }
     return s.Epoll;
 }
@@ -126,10 +145,8 @@ int Epoll()
 const std::optional<std::string>& Folder()
 {
     State& s = S();
-    if (!s.FolderTried || !s.Folder) {
-        s.FolderTried = true;
+    if (!s.Folder)
         s.Folder = EnsureTransportFolder();
-    }
     return s.Folder;
 }
 
@@ -308,49 +325,72 @@ void DropMalformed(const ConnectionRef& c, std::string_view bytes)
         Reply(c, sequence, 0);
 }
 
-void HandleFrame(const ConnectionRef& c, std::string_view bytes)
+// True when the frame answered a waiting call, or ended the waiting for a greeting.
+bool HandleFrame(const ConnectionRef& c, std::string_view bytes)
 {
     std::optional<WireFrame> frame = DecodeFrame(bytes);
     if (!frame) {
         DropMalformed(c, bytes);
-        return;
+        return false;
     }
     if (!c->Greeted) {
-        if (frame->Kind == FrameKind::Hello)
-            Greet(c, *frame);
-        else
+        if (frame->Kind != FrameKind::Hello) {
             CloseConnection(c);
-        return;
+            return false;
+        }
+        Greet(c, *frame);
+        return c->Outgoing;
     }
     bool forUs = frame->Target.Process == S().Process;
     switch (frame->Kind) {
     case FrameKind::Hello:
-        return;
+        return false;
     case FrameKind::Reply:
-        if (c->Awaiting.erase(frame->Sequence))
-            S().Replies[frame->Sequence] = frame->Result;
-        return;
+        if (!c->Awaiting.erase(frame->Sequence))
+            return false;
+        S().Replies[frame->Sequence] = frame->Result;
+        return true;
     case FrameKind::Post:
         if (forUs)
             DeliverIncomingPost(c->Peer.Process, *frame);
-        return;
+        return false;
     case FrameKind::Send:
         Reply(c, frame->Sequence, forUs ? DeliverIncomingSend(c->Peer.Process, *frame) : 0);
-        return;
+        return false;
     case FrameKind::Query:
         Reply(c, frame->Sequence, forUs ? AnswerIncomingQuery(*frame) : 0);
-        return;
+        return false;
+    }
+    return false;
+}
+
+bool HasCompleteFrame(const Connection& c)
+{
+    std::size_t available = c.In.size() - c.InStart;
+    if (available < kFrameHeaderBytes)
+        return false;
+    std::optional<std::size_t> length = FrameLength(std::string_view(c.In.data() + c.InStart, available));
+    return !length || available >= *length;  // a bad header is work too: it closes the connection
+}
+
+void SignalBacklog()
+{
+    std::uint64_t one = 1;
+    if (S().Backlog >= 0 && ::write(S().Backlog, &one, sizeof one) < 0) {
+        // The counter is already set: the backlog will be seen.
     }
 }
 
 // Takes whole frames out of the input one at a time, so that a handler that waits (and so
-// reads this connection again) finds the buffer consistent.
+// reads this connection again) finds the buffer consistent. It stops after the answer a call
+// waits for, so that the call returns before the peer's later frames are handled, as they
+// were sent after it; the rest waits as a backlog.
 void ProcessInput(const ConnectionRef& c)
 {
     while (!c->Closed) {
         std::size_t available = c->In.size() - c->InStart;
         if (available < kFrameHeaderBytes)
-            return;
+            break;
         std::string_view pending(c->In.data() + c->InStart, available);
         std::optional<std::size_t> length = FrameLength(pending);
         if (!length) {
@@ -358,7 +398,7 @@ void ProcessInput(const ConnectionRef& c)
             return;
         }
         if (available < *length)
-            return;
+            break;
         std::string bytes(pending.substr(0, *length));
         c->InStart += *length;
         if (c->InStart == c->In.size()) {
@@ -368,13 +408,31 @@ void ProcessInput(const ConnectionRef& c)
             c->In.erase(0, c->InStart);
             c->InStart = 0;
         }
-        HandleFrame(c, bytes);
+        if (HandleFrame(c, bytes) && !c->Closed && (HasCompleteFrame(*c) || c->PeerEnded)) {
+            SignalBacklog();
+            return;
+        }
     }
+    if (c->PeerEnded)
+        CloseConnection(c);
+}
+
+void ProcessBacklog()
+{
+    std::uint64_t count = 0;
+    if (::read(S().Backlog, &count, sizeof count) < 0) {
+        // Nothing was signalled after all.
+    }
+    std::vector<ConnectionRef> waiting;
+    for (auto& [key, c] : S().Connections)
+        if (HasCompleteFrame(*c) || c->PeerEnded)
+            waiting.push_back(c);
+    for (const ConnectionRef& c : waiting)
+        ProcessInput(c);
 }
 
 void ReadFrom(const ConnectionRef& c)
 {
-    bool ended = false;
     char buffer[64 * 1024];
     while (!c->Closed) {
         ssize_t n = ::recv(c->Fd, buffer, sizeof buffer, MSG_DONTWAIT);
@@ -387,13 +445,11 @@ void ReadFrom(const ConnectionRef& c)
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             break;
         } else {
-            ended = true;
+            c->PeerEnded = true;
             break;
         }
     }
     ProcessInput(c);
-    if (ended)
-        CloseConnection(c);
 }
 
 void AcceptAll(int listener)
@@ -427,6 +483,10 @@ bool PollOnce(int timeoutMs)
     State& s = S();
     for (int i = 0; i < n; ++i) {
         std::uint64_t key = events[i].data.u64;
+        if (key == kBacklogKey) {
+            ProcessBacklog();
+            continue;
+        }
         if (key == kProcessListenerKey || key == kTitleListenerKey) {
             Listener& l = key == kProcessListenerKey ? s.ProcessListener : s.TitleListener;
             if (l.Fd >= 0)
@@ -780,10 +840,11 @@ void CloseTransport()
     ClearRemoteWindows();
     ClearMirrors();
     StopWatchingTransport();
-    if (s.Epoll >= 0)
-        ::close(s.Epoll);
-    s.Epoll = -1;
-    s.FolderTried = false;
+    for (int* fd : {&s.Epoll, &s.Backlog})
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
     s.Folder.reset();
 }
 

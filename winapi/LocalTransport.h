@@ -33,9 +33,10 @@ const LocalDelivery& CurrentLocalDelivery();
 // Listens under this process's pid; false when the folder or the socket cannot be had.
 bool OpenTransportEndpoint();
 
-// Publishes `window` as the instance named `title` (opening the endpoint first). False when
-// another live instance already holds the title, or the socket cannot be had. Publishing
-// again replaces the earlier title.
+// Publishes `window` as the instance named `title` (opening the endpoint first): the frame
+// does this once it has its instance title, and a second instance then finds it. False when
+// another live instance already holds the title (compared ignoring case), or the socket
+// cannot be had. Publishing again replaces the earlier title.
 bool PublishInstance(LPCSTR title, HWND window);
 void WithdrawInstance();
 

@@ -205,7 +205,8 @@ TEST_F(OptionSectionsTest, OlderFormatsReadWithTheirThresholds)
              EXPECT_EQ("Page ", h.PageLabel);
              EXPECT_EQ(1, h.LeadingZeros);
              EXPECT_EQ(0, h.NumberBold);
-             EXPECT_STREQ("Editor Mono", h.HeaderFont.LogFont.lfFaceName);
+             EXPECT_STREQ("DejaVu Sans Mono", h.HeaderFont.LogFont.lfFaceName);
+             EXPECT_EQ(Settings.EditorFont->LogFont.lfHeight, h.HeaderFont.LogFont.lfHeight);
          }},
     };
     for (const Case& c : cases) {
@@ -213,7 +214,7 @@ TEST_F(OptionSectionsTest, OlderFormatsReadWithTheirThresholds)
         ClearBoxes();
         AllocateFirstSettingsRecords();
         AllocateRemainingSettingsRecords();
-        std::snprintf(Settings.EditorFont->LogFont.lfFaceName, LF_FACESIZE, "%s", "Editor Mono");
+        std::snprintf(Settings.EditorFont->LogFont.lfFaceName, LF_FACESIZE, "%s", "DejaVu Sans Mono");  // an installed face keeps its name when made
         std::string path = WriteFile("options.ini", Header(c.format) + c.sections + EndSection());
         ASSERT_TRUE(CheckInitFileHeader(path, {}));
         ASSERT_TRUE(LoadInitFile(path));

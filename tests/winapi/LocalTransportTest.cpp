@@ -6,6 +6,8 @@
 #include "winapi/LocalTransport.h"
 #include "winapi/RemoteMessageRules.h"
 #include "winapi/RemoteWindows.h"
+#include "winapi/TransportFolder.h"
+#include "winapi/WireFrame.h"
 
 #include "ScratchFolder.h"
 #include "TransportPeer.h"
@@ -16,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 namespace {
 
@@ -186,6 +190,85 @@ TEST_F(TransportTest, TwoPeersSendingToEachOtherAtOnceDoNotDeadlock)
     UnregisterRemoteMessage(kStart);
     ::close(go[0]);
     ::close(go[1]);
+}
+
+// A raw peer (a plain socket, no transport) that answers our send and, in the same write,
+// sends us a message: the answer must end our call before that message is handled, since
+// the peer sent it afterwards.
+TEST_F(TransportTest, AnAnswerEndsTheCallBeforeWhatThePeerSentAfterIt)
+{
+    constexpr UINT kLater = 0x513;
+    std::string folder = TransportFolderPath();
+    ASSERT_FALSE(folder.empty());
+    int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::string path = folder + "/" + InstanceSocketName("Tarnel", folder.size());
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+
+    pid_t raw = ::fork();
+    if (raw == 0) {
+        int fd = ::accept(listener, nullptr, nullptr);
+        auto readFrame = [fd] {
+            std::string header(kFrameHeaderBytes, '\0');
+            if (::recv(fd, header.data(), header.size(), MSG_WAITALL) != static_cast<ssize_t>(header.size()))
+                ::_exit(2);
+            std::string rest(FrameLength(header).value_or(kFrameHeaderBytes) - kFrameHeaderBytes, '\0');
+            if (!rest.empty() && ::recv(fd, rest.data(), rest.size(), MSG_WAITALL) != static_cast<ssize_t>(rest.size()))
+                ::_exit(2);
+            std::optional<WireFrame> f = DecodeFrame(header + rest);
+            if (!f)
+                ::_exit(2);
+            return *f;
+        };
+        auto write = [fd](const std::string& bytes) {
+            if (::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()))
+                ::_exit(2);
+        };
+        readFrame();  // the greeting
+        WireFrame hello;
+        hello.Kind = FrameKind::Hello;
+        hello.Sender = {0x77, static_cast<std::uint32_t>(::getpid()), 0};
+        hello.Attachments = {TextAttachment("Tarnel"), WindowAttachment(Slot::WParam, {0x77, hello.Sender.Pid, 5})};
+        write(EncodeFrame(hello));
+        WireFrame send = readFrame();
+        WireFrame reply;
+        reply.Kind = FrameKind::Reply;
+        reply.Sequence = send.Sequence;
+        reply.Result = 10;
+        WireFrame later;
+        later.Kind = FrameKind::Send;
+        later.Sequence = 99;
+        later.Target = ReadWindow(send.Attachments.at(0));
+        later.Message = kLater;
+        write(EncodeFrame(reply) + EncodeFrame(later));
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(listener);
+
+    bool returned = false;
+    int laterCalls = 0;
+    bool laterAfterReturn = false;
+    HWND mine = own_.Create([&](HWND, UINT m, WPARAM, LPARAM) -> LRESULT {
+        if (m == kLater) {
+            ++laterCalls;
+            laterAfterReturn = returned;
+        }
+        return 0;
+    });
+    HWND peer = FindInstanceWindow("Tarnel", TitleMatch::IgnoreCase);
+    ASSERT_TRUE(IsRemoteWindow(peer));
+    RegisterRemoteMessage(kAnswer, {RemoteParam::Window});
+    EXPECT_EQ(SendRemoteMessage(peer, kAnswer, mine, 0), 10);
+    returned = true;
+    EXPECT_TRUE(ServiceUntil([&] { return laterCalls > 0; })) << "what came after the answer is still handled";
+    EXPECT_TRUE(laterAfterReturn);
+    UnregisterRemoteMessage(kAnswer);
+    ::kill(raw, SIGKILL);
+    ::waitpid(raw, nullptr, 0);
 }
 
 TEST_F(TransportTest, AfterThePeerIsGoneItsWindowsAreDeadAndPostsFail)

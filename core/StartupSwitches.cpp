@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 bool RunLogActive = false;
 
@@ -54,8 +55,12 @@ void ApplyInitFileSwitch(const std::string& word)
     std::string candidate = word[1] == 'E'
         ? given
         : path.substr(0, path.size() - PathFileName(path).size()) + given;
-    candidate = ToShortPathName(candidate);
-    if (CanBeOpened(candidate)) {
+    // Made absolute: the file is written back at the end, after documents may have changed
+    // the current folder.
+    std::string full(kMaxPathLength + 1, '\0');
+    full.resize(static_cast<std::size_t>(Win32GetFullPathName(candidate.c_str(), full.data(), kMaxPathLength)));
+    candidate = ToShortPathName(full);
+    if (!candidate.empty() && CanBeOpened(candidate)) {
         path = candidate;
         return;
     }

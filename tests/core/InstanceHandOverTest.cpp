@@ -157,11 +157,13 @@ TEST_F(HandOverTest, ASecondProcessHandsItsCommandLineToTheFirstAndEnds)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
         received_.clear();
+        SetActiveWindow(0);
         WriteFile("config/tarnel/tarnel.ini", InitFileTitled(kTitle, row.OneInstance));
         ProgramRun run = RunProgram(row.Arguments, {}, [] { ServiceTransport(20); });
         EXPECT_FALSE(run.TimedOut);
         EXPECT_EQ(run.ExitCode, 0);
         EXPECT_EQ(received_, row.Received);
+        EXPECT_EQ(GetActiveWindow(), row.StartsItself ? 0 : frame_) << "the running instance is activated";
         EXPECT_EQ(run.Output.find("start-up complete") != std::string::npos, row.StartsItself) << run.Output;
     }
 }

@@ -11,6 +11,8 @@
 
 #include <filesystem>
 
+namespace fs = std::filesystem;
+
 namespace {
 
 class StartupSwitchesTest : public SettingsTest {
@@ -83,13 +85,15 @@ TEST_F(StartupSwitchesTest, ProgramPathsKeepTheirCase)
 
 TEST_F(StartupSwitchesTest, InitFileNamedOnTheCommandLine)
 {
-    std::filesystem::create_directories(ConfigFolder());
+    fs::create_directories(ConfigFolder());
     WriteFile("mine.ini", "x");
     WriteFile("config/tarnel/other.ini", "x");
-    std::filesystem::create_directories(PathOf("sub"));
+    fs::create_directories(PathOf("sub"));
     WriteFile("sub/a.ini", "x");
     WriteFile("sub/b.ini", "x");
-    std::filesystem::create_directories(PathOf("folder.ini"));
+    fs::create_directories(PathOf("folder.ini"));
+    fs::path before = fs::current_path();
+    fs::current_path(folder_.Path());  // for the relative path
     const std::string fallback = "\r\nThe initialization file cannot be opened!\r\nUsing the default file instead...";
     struct Row {
         const char* Name;
@@ -103,6 +107,7 @@ TEST_F(StartupSwitchesTest, InitFileNamedOnTheCommandLine)
         {"a missing -E= file falls back", {"-E=@/missing.ini"}, ConfigFolder() + "/tarnel.ini",
          "@/missing.ini" + fallback},
         {"a missing -e= file falls back", {"-e=missing.ini"}, ConfigFolder() + "/tarnel.ini", "missing.ini" + fallback},
+        {"a relative path is made absolute", {"-E=sub/../mine.ini"}, "@/mine.ini", ""},
         {"a folder is no initialization file", {"-E=@/folder.ini"}, ConfigFolder() + "/tarnel.ini",
          "@/folder.ini" + fallback},
     };
@@ -117,6 +122,7 @@ TEST_F(StartupSwitchesTest, InitFileNamedOnTheCommandLine)
         EXPECT_EQ(BoxTexts(), row.Warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.Warning});
         EXPECT_EQ(Settings.CommandLineBuffer->Text, "") << "no -E/-e word reaches the shell";
     }
+    fs::current_path(before);
 }
 
 TEST_F(StartupSwitchesTest, RunLogBesideTheInitFileInForce)
@@ -130,16 +136,16 @@ TEST_F(StartupSwitchesTest, RunLogBesideTheInitFileInForce)
     WriteFile("mine.ini", "x");
     Parse({"-D", "-E=@/mine.ini"});
     EXPECT_TRUE(RunLogActive);
-    EXPECT_TRUE(std::filesystem::exists(PathOf("Tarnel.run"))) << "-D before -E still follows the file";
+    EXPECT_TRUE(fs::exists(PathOf("Tarnel.run"))) << "-D before -E still follows the file";
     CloseRunLog();
     EXPECT_FALSE(RunLogActive);
 
-    std::filesystem::remove(PathOf("Tarnel.run"));
+    fs::remove(PathOf("Tarnel.run"));
     Parse({"-D", "-E=@/mine.ini", "-d"});
     EXPECT_FALSE(RunLogActive);
-    EXPECT_FALSE(std::filesystem::exists(PathOf("Tarnel.run"))) << "-d after -D: no run log";
+    EXPECT_FALSE(fs::exists(PathOf("Tarnel.run"))) << "-d after -D: no run log";
 
-    std::filesystem::create_directory(PathOf("Tarnel.run"));
+    fs::create_directory(PathOf("Tarnel.run"));
     Parse({"-D", "-E=@/mine.ini"});
     EXPECT_FALSE(RunLogActive) << "a run log that cannot be created is not active";
 }

@@ -375,6 +375,42 @@ TEST_F(EditorViewTest, AStreamSelectionWithoutExtentDisappearsAtTheNextUpdate)
     EXPECT_EQ(b.SelectionMode, 1);
 }
 
+TEST_F(EditorViewTest, GrowingASelectionRepaintsTheBandBetweenItsOldAndNewEnd)
+{
+    TextBuffer& b = doc->Buffer;
+    MoveAndUpdate(2, 1);
+    SetSelectionMode(b, 1);
+    b.CurCol = 5;
+    b.PaintedEndLine = 1;
+    b.PaintedEndCol = 5;  // as painting left it
+    doc->UpdateCaret();
+    ValidateRect(doc->Handle, nullptr);
+
+    struct Step {
+        const char* What;
+        LONG Col, Line;
+        LONG Col1, Line1, Col2, Line2;  // the cells repainted, -1 for the whole width (from column 0)
+    };
+    const Step steps[] = {
+        {"along the line", 8, 1, 5, 1, 8, 1},
+        {"down two lines", 3, 3, -1, 1, -1, 3},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.What);
+        MoveAndUpdate(s.Col, s.Line);
+        RECT area = UpdateArea();
+        RECT expected = Cells(s.Col1 < 0 ? 0 : s.Col1, s.Line1, s.Col2 < 0 ? 100 : s.Col2, s.Line2);
+        EXPECT_EQ(area.left, expected.left);
+        EXPECT_EQ(area.right, expected.right);
+        EXPECT_EQ(area.top, expected.top);
+        EXPECT_EQ(area.bottom, expected.bottom);
+        EXPECT_EQ(b.SelectionMode, 1);
+        b.PaintedEndLine = b.CurLine;
+        b.PaintedEndCol = b.CurCol;
+        ValidateRect(doc->Handle, nullptr);
+    }
+}
+
 TEST_F(EditorViewTest, SetPositionCentresOnlyLinesOfTheDocument)
 {
     PostMessage(doc->Handle, UM_SET_POSITION, 7, 25);

@@ -2,6 +2,7 @@
 
 #include "core/ConversionTables.h"
 #include "core/FontSections.h"
+#include "core/HighlightingSections.h"
 #include "core/SettingsRecords.h"
 
 const std::vector<InitFileSection>& BuiltInInitFileSections()
@@ -21,6 +22,9 @@ const std::vector<InitFileSection>& BuiltInInitFileSections()
         {28, ReadProjectSection, WriteProjectSection},
         {29, ReadFindSection, WriteFindSection},
         {30, ReadConfigurationSection, WriteConfigurationSection},
+        {31, ReadFilterSetSection, WriteFilterSetSection},
+        {32, ReadLineSwitchSection, WriteLineSwitchSection},
+        {33, ReadReservedWordSection, WriteReservedWordSection},
         {34, ReadFileHistorySection, WriteFileHistorySection},
         {35, ReadFileTypeFilterSection, WriteFileTypeFilterSection},
         {36, ReadCustomColorsSection, WriteCustomColorsSection},

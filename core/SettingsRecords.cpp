@@ -36,10 +36,16 @@ void AllocateRemainingSettingsRecords()
     Settings.FileTypeFilterSet = NewFileTypeFilterSet();
     FreeConversionTables(Settings.ConversionTableSet);
     Settings.ConversionTableSet = NewConversionTableSet();
+    if (Settings.HighlightingSet)
+        FreeHighlightingSet(*Settings.HighlightingSet);
+    Settings.HighlightingSet = std::make_unique<HighlightingSet>();
 }
 
 void FreeSettingsRecords()
 {
+    if (Settings.HighlightingSet)
+        FreeHighlightingSet(*Settings.HighlightingSet);
+    Settings.HighlightingSet.reset();
     FreeConversionTables(Settings.ConversionTableSet);
     if (Settings.LaTeXErrorSettings)
         FreeErrorPatterns(Settings.LaTeXErrorSettings->ErrorPatterns);

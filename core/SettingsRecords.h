@@ -9,8 +9,8 @@
 // objects or more, Free<Record>(); resetting the pointer frees the others. A dialog edits a
 // copy and assigns it back on OK; only the conversion tables are replaced whole
 // (ReplaceConversionTables), so nobody keeps their address.
-// Records of the other settings areas (highlighting, delimiters, LaTeX mode, spelling, menus,
-// active strings, the status-bar font, data-file tables) add their member here.
+// Records of the other settings areas (delimiters, LaTeX mode, spelling, menus, active
+// strings, data-file tables) add their member here.
 #pragma once
 
 #include "core/CommandLineBuffer.h"
@@ -20,6 +20,7 @@
 #include "core/FileTypeFilterSet.h"
 #include "core/FindSettings.h"
 #include "core/FontRecord.h"
+#include "core/HighlightingSet.h"
 #include "core/InsertStringSettings.h"
 #include "core/LaTeXErrorSettings.h"
 #include "core/LayoutSettings.h"
@@ -59,6 +60,7 @@ struct SettingsRecords {
     std::unique_ptr<::FindSettings> FindSettings;
     std::unique_ptr<::FileTypeFilterSet> FileTypeFilterSet;
     std::unique_ptr<::ConversionTableSet> ConversionTableSet;
+    std::unique_ptr<::HighlightingSet> HighlightingSet;  // empty lists until sections 31-33 are read
 };
 
 extern SettingsRecords Settings;

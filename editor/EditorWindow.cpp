@@ -21,12 +21,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 ViewSettingsRecord ViewSettings;
 
 namespace {
 // Columns and lines beyond any document: "to the edge of the view".
 constexpr LONG FarColumn = INT32_MAX / 2;
+constexpr LONG ScannedColumnsPerCall = 255;
 
 int ToPixels(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN / 2, INT_MAX / 2)); }
 
@@ -178,9 +180,20 @@ void EditorWindow::RepaintAll()
 
 LONG EditorWindow::SnapshotWidth() const { return std::max<LONG>(1, Scroller->XPage + 2); }
 
-void EditorWindow::ScanLineStyles(LPCSTR, LONG, LONG count, HighlightStyle* styles)
+// The scanner stores at most 255 columns a call, so a wide view is scanned in pieces.
+void EditorWindow::ScanLineStyles(LPCSTR text, LONG firstColumn, LONG count, HighlightStyle* styles)
 {
     std::fill(styles, styles + count, NoHighlightStyle);
+    const HighlightingSet* set = Settings.HighlightingSet.get();
+    if (!set || !text)
+        return;
+    LONG end = std::min<LONG>(firstColumn + count, static_cast<LONG>(strnlen(text, LineBufferSize)));
+    HighlightStyle piece[ScannedColumnsPerCall + 1];
+    for (LONG from = firstColumn; from < end; from += ScannedColumnsPerCall) {
+        LONG to = std::min<LONG>(end, from + ScannedColumnsPerCall);
+        ScanHighlightLine(*set, ShortName.c_str(), text, piece, from, to);
+        std::copy(piece, piece + (to - from), styles + (from - firstColumn));
+    }
 }
 
 void EditorWindow::SnapshotLine()

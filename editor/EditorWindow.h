@@ -150,8 +150,8 @@ public:
 protected:
     // Whether the view works now: the frame exists and the window is Ready.
     bool Live() const;
-    // The highlighting styles of `count` columns of `text` from `firstColumn`; the painting
-    // layer gives them. Without it every column has the same style.
+    // The highlighting styles of `count` columns of `text` from `firstColumn`, by the
+    // highlighting set for the document's name; the spelling layer lays its marks over them.
     virtual void ScanLineStyles(LPCSTR text, LONG firstColumn, LONG count, HighlightStyle* styles);
 
     void WMSize(Message& msg);

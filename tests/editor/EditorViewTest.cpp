@@ -3,6 +3,7 @@
 // The view runs in a test document window over a plain frame, on a fixed cell of 8 x 16
 // pixels with a left margin of 3, so that every pixel can be computed.
 #include "core/CommandIds.h"
+#include "core/DefaultHighlighting.h"
 #include "core/FrameWindows.h"
 #include "core/PrivateMessages.h"
 #include "core/SettingsRecords.h"
@@ -337,6 +338,31 @@ TEST_F(EditorViewTest, OnlyTheChangedColumnsOfTheCaretLineAreRepainted)
         EXPECT_EQ(area.right, expected.right);
         EXPECT_EQ(area.top, expected.top);
         EXPECT_EQ(area.bottom, expected.bottom);
+    }
+}
+
+TEST_F(EditorViewTest, WithHighlightingAColumnWhoseStyleChangedIsRepaintedToo)
+{
+    FillDefaultHighlighting(*Settings.HighlightingSet);
+    struct Case {
+        bool Highlighting;
+        LONG Last;
+    };
+    // "ab cd" becomes "ab\cd": only column 2 holds another character, but "cd" is now part
+    // of a control word.
+    for (Case c : {Case{false, 2}, Case{true, 4}}) {
+        SCOPED_TRACE(c.Highlighting);
+        Settings.Preferences->Highlighting = c.Highlighting;
+        Open(ClientWidth, ClientHeight, "ab cd efg\n");
+        doc->ShortName = "paper.tex";
+        MoveAndUpdate(2, 0);
+        doc->SnapshotLine();
+        ValidateRect(doc->Handle, nullptr);
+        doc->Buffer.OverwriteChar(2, '\\');
+        doc->RepaintChangedLine();
+        RECT area = UpdateArea();
+        EXPECT_EQ(area.left, Cells(2, 0, 2, 0).left);
+        EXPECT_EQ(area.right, Cells(c.Last, 0, c.Last, 0).right);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/InstanceHandOver.h"
 #include "core/SettingsRecords.h"
 #include "core/StartupSwitches.h"
+#include "core/ToolBarIcons.h"
 #include "platform/ApiWrappers.h"
 #include "platform/PlatformFlags.h"
 #include "winapi/Process.h"
@@ -70,7 +71,7 @@ void AllocateSettingsRecords()
 
 void FreeAllSettings()
 {
-    // TODO(tool-bar icons): FreeToolBarIcons() here once the tool-bar strip loader exists.
+    FreeToolBarIcons();
     FreeSharedResources();
     FreeDataFileTables();
     CloseRunLog();

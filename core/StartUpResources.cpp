@@ -3,6 +3,7 @@
 #include "core/StartUp.h"
 
 #include "core/SettingsRecords.h"
+#include "core/ToolBarIcons.h"
 #include "platform/PlatformFlags.h"
 #include "winapi/Bitmap.h"
 #include "winapi/Cursor.h"
@@ -73,7 +74,7 @@ void CreateSharedResources()
         return;
     CreateDrawingObjects(*Settings.MainConfiguration);
     LoadProgramResources(*Settings.MainConfiguration);
-    // TODO(tool-bar icons): LoadToolBarIcons() here once the tool-bar strip loader exists.
+    LoadToolBarIcons();
 }
 
 // The icons and cursors are shared handles of the system layer; the pens and the button

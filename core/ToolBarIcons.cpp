@@ -2,6 +2,7 @@
 
 #include "core/DibFile.h"
 #include "core/MessageBoxes.h"
+#include "core/ProgramFilePaths.h"
 #include "core/SettingsRecords.h"
 #include "winapi/Bitmap.h"
 #include "winapi/Gdi.h"
@@ -57,9 +58,9 @@ HBITMAP LoadToolBarBitmapFile(const std::string& path)
 
 void LoadToolBarIcons(const std::string& initFilePath, const std::string& programPath)
 {
-    if (!initFilePath.empty() && LoadToolBarBitmapFile(WithExtension(initFilePath, ".bmp")) != 0)
+    if (!initFilePath.empty() && LoadToolBarBitmapFile(ReplaceExtension(initFilePath, ".bmp")) != 0)
         return;
-    if (!programPath.empty() && LoadToolBarBitmapFile(FindProgramDataFile(programPath, ".bmp")) != 0)
+    if (!programPath.empty() && LoadToolBarBitmapFile(ShippedFilePath(programPath, ".bmp")) != 0)
         return;
     ShowWarning(ToolBarIconsErrorText);
 }

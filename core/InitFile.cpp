@@ -7,6 +7,9 @@
 #include "core/BackupCopy.h"
 #include "core/Busy.h"
 #include "core/SettingsRecords.h"
+#include "platform/PathServices.h"
+#include "platform/PlatformFlags.h"
+#include "winapi/MessageBox.h"
 #include "winapi/TextFile.h"
 
 #include <algorithm>
@@ -101,15 +104,42 @@ void WriteSections(InitFileWriter& writer)
     }
 }
 
-// Makes the backup copy of the previous file with "Backup Files" forced on for the call.
-void BackUpPreviousFile(const std::string& path)
+// Makes the backup copy of the previous file with "Backup Files" forced on for the call, only
+// when that file is a good one: a damaged file must never replace a good backup. Returns the
+// backup's name when one was made, else an empty string.
+std::string BackUpPreviousFile(const std::string& path)
 {
     if (!Settings.Preferences || !IsGoodInitFile(path))
-        return;
+        return {};
     Boolean16 saved = Settings.Preferences->BackupFiles;
     Settings.Preferences->BackupFiles = 1;
-    MakeBackupCopy(path.c_str());
+    std::string source = Platform().LongFileNames ? ToLongPathName(path) : ToShortPathName(path);
+    std::string backup = BackupName(source, CurrentBackupNaming());
+    bool made = MakeBackupCopy(path.c_str());
     Settings.Preferences->BackupFiles = saved;
+    return made ? backup : std::string();
+}
+
+// Writes the header, every section and the end into a new file beside path, which replaces
+// the previous file only when everything was written. The backup is made from the previous
+// file just before the replacement; should the replacement still fail, the backup goes back
+// to its place.
+bool WriteWholeFile(const std::string& path)
+{
+    TextFile file;
+    if (!file.CreateReplacing(path.c_str(), TextFile::LineEnd::CrLf))
+        return false;
+    InitFileWriter writer(file);
+    WriteHeader(writer);
+    WriteSections(writer);
+    bool ok = !writer.Failed() && file.Commit();
+    std::string backup;
+    if (ok && Settings.ConfigurationSettings && Settings.ConfigurationSettings->BackupSettings)
+        backup = BackUpPreviousFile(path);
+    ok = file.Close() && ok;
+    if (!ok && !backup.empty())
+        MoveFileLong(backup.c_str(), path.c_str());
+    return ok;
 }
 
 const std::string& ConfiguredPath()
@@ -184,7 +214,9 @@ bool LoadInitFile(const std::string& path)
         result = ReadSections(reader) && file.IOResult() == 0;
     }
     if (!result) {
+        MessageBeep(0);
         ShowFatalError(CorruptedText);
+        MessageBeep(0);
     } else if (hooks.AfterSectionsRead) {
         hooks.AfterSectionsRead(InitFileFormat);
     }
@@ -200,27 +232,17 @@ bool LoadInitFile() { return LoadInitFile(ConfiguredPath()); }
 
 bool SaveInitFile(const std::string& path, bool quiet)
 {
-    BeginBusy();
-    bool ok = false;
-    {
-        TextFile file;
-        if (file.CreateReplacing(path.c_str(), TextFile::LineEnd::CrLf)) {
-            InitFileWriter writer(file);
-            WriteHeader(writer);
-            WriteSections(writer);
-            ok = !writer.Failed() && file.Commit();
-            if (ok && Settings.ConfigurationSettings && Settings.ConfigurationSettings->BackupSettings)
-                BackUpPreviousFile(path);
-            ok = file.Close() && ok;
-        }
-    }
-    if (!ok && !quiet)
+    BusyPhase busy;
+    bool ok = WriteWholeFile(path);
+    if (!ok && !quiet) {
+        MessageBeep(0);
         ShowWarning(WriteErrorText);
+        MessageBeep(0);
+    }
     // Dictionaries hold the user's words: they are saved whatever happened to the file.
     InitFileHooks& hooks = InitFileHooksInForce();
     if (hooks.WriteModifiedDictionaries && !hooks.WriteModifiedDictionaries())
         ok = false;
-    EndBusy();
     return ok;
 }
 

@@ -6,6 +6,8 @@
 // save-settings command; nothing keeps it open in between.
 #pragma once
 
+#include "core/HighlightingSections.h"
+
 #include <functional>
 #include <string>
 
@@ -44,10 +46,12 @@ struct InitFileHeaderSwitches {
     int InstanceSearchMode = 0;  // 0 none, 1 (-c) never hand over, 2 (-C) always look
 };
 
-// Steps of other parts that the drivers run at their places. Each may be empty.
+// Steps of other parts that the drivers run at their places. Each may be empty; the step
+// after the sections were read is the highlighting's unless replaced.
 struct InitFileHooks {
     std::function<void()> CreateSharedResources;       // before the file is read
-    std::function<void(int format)> AfterSectionsRead;  // a faultless read: convert, build tables
+    // After a faultless read: the older highlighting format converted, the tables built.
+    std::function<void(int format)> AfterSectionsRead = FinishHighlightingRead;
     std::function<void()> LoadDataFile;                 // after a faultless read and close
     // After the file was written, whatever its result; reports its own failures and returns
     // false when one happened.

@@ -1,6 +1,8 @@
 #include "core/InitFileSections.h"
 
 #include "core/ConversionTables.h"
+#include "core/FontSections.h"
+#include "core/HighlightingSections.h"
 #include "core/SettingsRecords.h"
 
 const std::vector<InitFileSection>& BuiltInInitFileSections()
@@ -13,11 +15,16 @@ const std::vector<InitFileSection>& BuiltInInitFileSections()
         {19, ReadLaTeXErrorSection, WriteLaTeXErrorSection},
         {21, ReadFileNameOptionsSection, WriteFileNameOptionsSection},
         {23, ReadLayoutSection, WriteLayoutSection},
+        {24, ReadEditorFontSection, WriteEditorFontSection},
+        {25, ReadStatusBarFontSection, WriteStatusBarFontSection},
         {26, ReadToolBarSection, WriteToolBarSection},
         {27, ReadToolBarLayoutSection, WriteToolBarLayoutSection},
         {28, ReadProjectSection, WriteProjectSection},
         {29, ReadFindSection, WriteFindSection},
         {30, ReadConfigurationSection, WriteConfigurationSection},
+        {31, ReadFilterSetSection, WriteFilterSetSection},
+        {32, ReadLineSwitchSection, WriteLineSwitchSection},
+        {33, ReadReservedWordSection, WriteReservedWordSection},
         {34, ReadFileHistorySection, WriteFileHistorySection},
         {35, ReadFileTypeFilterSection, WriteFileTypeFilterSection},
         {36, ReadCustomColorsSection, WriteCustomColorsSection},

@@ -1,3 +1,4 @@
 #include "core/ProgramFiles.h"
 
 std::unique_ptr<ProgramFiles> NewProgramFiles() { return std::make_unique<ProgramFiles>(); }
+

@@ -23,6 +23,8 @@ void AllocateRemainingSettingsRecords()
     if (Settings.EditorFont)
         DeleteFontObjects(*Settings.EditorFont);
     Settings.EditorFont = std::make_unique<FontRecord>();
+    FreeStatusBarFont(Settings.StatusBarFont);
+    Settings.StatusBarFont = NewStatusBarFont();
     Settings.LaTeXErrorSettings = NewLaTeXErrorSettings();
     FreeTextModeColorTable(Settings.TextModeColorTable);
     Settings.TextModeColorTable = NewTextModeColorTable();
@@ -34,10 +36,16 @@ void AllocateRemainingSettingsRecords()
     Settings.FileTypeFilterSet = NewFileTypeFilterSet();
     FreeConversionTables(Settings.ConversionTableSet);
     Settings.ConversionTableSet = NewConversionTableSet();
+    if (Settings.HighlightingSet)
+        FreeHighlightingSet(*Settings.HighlightingSet);
+    Settings.HighlightingSet = std::make_unique<HighlightingSet>();
 }
 
 void FreeSettingsRecords()
 {
+    if (Settings.HighlightingSet)
+        FreeHighlightingSet(*Settings.HighlightingSet);
+    Settings.HighlightingSet.reset();
     FreeConversionTables(Settings.ConversionTableSet);
     if (Settings.LaTeXErrorSettings)
         FreeErrorPatterns(Settings.LaTeXErrorSettings->ErrorPatterns);
@@ -46,6 +54,7 @@ void FreeSettingsRecords()
     if (Settings.EditorFont)
         DeleteFontObjects(*Settings.EditorFont);
     Settings.EditorFont.reset();
+    FreeStatusBarFont(Settings.StatusBarFont);
     Settings.StringParameterLists.reset();
     FreeLayoutSettings(Settings.LayoutSettings);
     FreePageHeaderSettings(Settings.PageHeaderSettings);
@@ -60,5 +69,6 @@ void FreeSettingsRecords()
     Settings.ProgramFiles.reset();
     Settings.FileTypeFilterSet.reset();
     Settings.ConfigurationSettings.reset();
+    Settings.DataFileTables.reset();
     FreeMainConfiguration(Settings.MainConfiguration);
 }

@@ -9,17 +9,19 @@
 // objects or more, Free<Record>(); resetting the pointer frees the others. A dialog edits a
 // copy and assigns it back on OK; only the conversion tables are replaced whole
 // (ReplaceConversionTables), so nobody keeps their address.
-// Records of the other settings areas (highlighting, delimiters, LaTeX mode, spelling, menus,
-// active strings, the status-bar font, data-file tables) add their member here.
+// Records of the other settings areas (delimiters, LaTeX mode, spelling, menus, active
+// strings, data-file tables) add their member here.
 #pragma once
 
 #include "core/CommandLineBuffer.h"
 #include "core/ConfigurationSettings.h"
 #include "core/ConversionTableSet.h"
+#include "core/DataFile.h"
 #include "core/EnumerateSettings.h"
 #include "core/FileTypeFilterSet.h"
 #include "core/FindSettings.h"
 #include "core/FontRecord.h"
+#include "core/HighlightingSet.h"
 #include "core/InsertStringSettings.h"
 #include "core/LaTeXErrorSettings.h"
 #include "core/LayoutSettings.h"
@@ -28,6 +30,7 @@
 #include "core/Preferences.h"
 #include "core/ProgramFiles.h"
 #include "core/ProjectSettings.h"
+#include "core/StatusBarFont.h"
 #include "core/StringParameterLists.h"
 #include "core/TabSettings.h"
 #include "core/TextModeColorTable.h"
@@ -48,6 +51,7 @@ struct SettingsRecords {
     std::unique_ptr<::LayoutSettings> LayoutSettings;
     std::unique_ptr<::PageHeaderSettings> PageHeaderSettings;
     std::unique_ptr<FontRecord> EditorFont;  // the font of document text
+    std::unique_ptr<::StatusBarFont> StatusBarFont;
     std::unique_ptr<::LaTeXErrorSettings> LaTeXErrorSettings;
     std::unique_ptr<::TextModeColorTable> TextModeColorTable;
     std::unique_ptr<::ToolBarSettings> ToolBarSettings;
@@ -57,6 +61,9 @@ struct SettingsRecords {
     std::unique_ptr<::FindSettings> FindSettings;
     std::unique_ptr<::FileTypeFilterSet> FileTypeFilterSet;
     std::unique_ptr<::ConversionTableSet> ConversionTableSet;
+    std::unique_ptr<::HighlightingSet> HighlightingSet;  // empty lists until sections 31-33 are read
+    // Read from the data file after a faultless initialization file.
+    std::unique_ptr<::DataFileTables> DataFileTables;
 };
 
 extern SettingsRecords Settings;

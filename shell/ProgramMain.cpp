@@ -1,8 +1,59 @@
-// The program body: runs the start-up that exists so far and reports how far it got.
+// The program body: the 32-bit bridge, the Qt application, the settings and the
+// initialization file, then, until the frame window exists, a report that start-up got
+// through, and the shut-down in reverse order.
+#include "core/InitFile.h"
+#include "core/SettingsRecords.h"
+#include "core/StartUp.h"
+#include "platform/ApiWrappers.h"
+#include "platform/PlatformFlags.h"
+#include "winapi/LocalTransport.h"
+#include "winapi/Process.h"
+#include "winapi/QtApplication.h"
+
 #include <cstdio>
 
-int main(int, char**)
+namespace {
+// False when any argument begins with "-X" or "-x": the program then runs the 16-bit paths.
+bool ShouldLoad32BitApi(int argc, char** argv)
 {
-    std::printf("Tarnel 1.41-e\n");
-    return 0;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] == '-' && (argv[i][1] == 'X' || argv[i][1] == 'x'))
+            return false;
+    return true;
+}
+
+void ShutDown()
+{
+    FreeAllSettings();
+    if (Platform().BridgeLoaded)
+        Unload32BitApi();
+    CloseTransport();
+}
+
+void ReportStartUp()
+{
+    std::printf("Tarnel start-up complete: instance \"%s\", initialization file \"%s\"\n",
+                Settings.ProjectSettings->InstanceTitle.c_str(),
+                Settings.ConfigurationSettings->InitFilePath.c_str());
+    std::fflush(stdout);
+}
+}
+
+int main(int argc, char** argv)
+{
+    if (ShouldLoad32BitApi(argc, argv))
+        Load32BitApi();
+    InitializeQtApplication(argc, argv);
+    SetProgramArguments(argc, argv);  // after Qt has taken its own options out
+    StartUpResult started = StartUpSettings();
+    if (started != StartUpResult::Continue) {
+        CloseTransport();
+        return started == StartUpResult::HandedOver ? 0 : 1;
+    }
+    // The frame window and the message loop come here once they exist.
+    bool loaded = LoadInitFile();
+    if (loaded)
+        ReportStartUp();
+    ShutDown();
+    return loaded ? 0 : 1;
 }

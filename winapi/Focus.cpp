@@ -3,6 +3,7 @@
 #include "winapi/Messages.h"
 #include "winapi/Queue.h"
 #include "winapi/QueueInternal.h"
+#include "winapi/RemoteWindows.h"
 #include "winapi/WindowRecord.h"
 #include "winapi/WindowScreenInternal.h"
 
@@ -24,6 +25,8 @@ WORD Minimized(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & WS_MINIMIZE
 
 HWND SetFocus(HWND hwnd)
 {
+    if (IsRemoteWindow(hwnd))
+        return ActivateRemoteWindow(hwnd) ? focusWindow : 0;
     if (hwnd && !IsWindow(hwnd))
         return 0;
     // The caller learns the focus it had; activating the window's top-level window may have
@@ -61,6 +64,8 @@ HWND SetActiveWindow(HWND hwnd) { return ActivateWindowAs(hwnd, WA_ACTIVE); }
 
 HWND ActivateWindowAs(HWND hwnd, WPARAM how)
 {
+    if (IsRemoteWindow(hwnd))
+        return ActivateRemoteWindow(hwnd) ? activeWindow : 0;
     hwnd = TopLevelOf(hwnd);
     HWND old = activeWindow;
     if (hwnd == old)

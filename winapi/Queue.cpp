@@ -4,6 +4,7 @@
 #include "winapi/Cursor.h"
 #include "winapi/EventLoop.h"
 #include "winapi/QueueInternal.h"
+#include "winapi/RemoteWindows.h"
 #include "winapi/WindowRecord.h"
 #include "winapi/WindowScreenInternal.h"
 
@@ -134,8 +135,11 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (hwnd == HWND_BROADCAST) {
         for (HWND top : std::vector<HWND>(TopLevelWindows()))
             Post(posted, top, message, wParam, lParam);
+        PostRemoteBroadcast(message, wParam, lParam);
         return TRUE;
     }
+    if (IsRemoteWindow(hwnd))
+        return PostRemoteMessage(hwnd, message, wParam, lParam);
     if (hwnd && !FindWindowRecord(hwnd))
         return FALSE;
     Post(posted, hwnd, message, wParam, lParam);
@@ -152,8 +156,11 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (hwnd == HWND_BROADCAST) {
         for (HWND top : std::vector<HWND>(TopLevelWindows()))
             SendMessage(top, message, wParam, lParam);
+        SendRemoteBroadcast(message, wParam, lParam);
         return 0;
     }
+    if (IsRemoteWindow(hwnd))
+        return SendRemoteMessage(hwnd, message, wParam, lParam);
     WindowRecord* w = FindWindowRecord(hwnd);
     return w ? CallWindowRecord(*w, message, wParam, lParam) : 0;
 }
@@ -221,7 +228,7 @@ void PostQuitMessage(int exitCode)
 DWORD GetMessageTime() { return lastMessageTime; }
 DWORD GetMessagePos() { return lastMessagePos; }
 BOOL GetInputState() { return !input.empty(); }
-BOOL InSendMessage() { return FALSE; }
+BOOL InSendMessage() { return InRemoteSendMessage(); }
 
 bool RunModalLoop(const std::function<bool()>& done)
 {

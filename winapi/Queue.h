@@ -33,7 +33,7 @@ void PostQuitMessage(int exitCode);
 DWORD GetMessageTime();
 DWORD GetMessagePos();  // MAKELONG(x, y) of the pointer when the last message was queued
 BOOL GetInputState();   // input messages are waiting
-BOOL InSendMessage();   // always FALSE: every send comes from this thread
+BOOL InSendMessage();   // TRUE while a procedure answers a message another process sent
 
 // For the input glue and tests: queues a key or mouse message as input, behind earlier
 // input and behind every posted message.

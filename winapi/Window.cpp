@@ -7,6 +7,7 @@
 #include "winapi/HandleTable.h"
 #include "winapi/Queue.h"
 #include "winapi/QueueInternal.h"
+#include "winapi/RemoteWindows.h"
 #include "winapi/ResourceId.h"
 #include "winapi/Text.h"
 #include "winapi/WindowRecord.h"
@@ -407,7 +408,7 @@ BOOL DestroyWindow(HWND hwnd)
     return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return FindWindowRecord(hwnd) != nullptr; }
+BOOL IsWindow(HWND hwnd) { return IsRemoteWindow(hwnd) ? IsRemoteWindowAlive(hwnd) : FindWindowRecord(hwnd) != nullptr; }
 
 HWND GetParent(HWND hwnd)
 {

@@ -53,3 +53,8 @@
 // Menus, MDI, dialogs and controls.
 
 // Clipboard, printing, DDE, help, shell.
+
+// Between processes: the transport, remote window handles, parameters that travel by value.
+#include "winapi/LocalTransport.h"
+#include "winapi/RemoteMessageRules.h"
+#include "winapi/RemoteWindows.h"

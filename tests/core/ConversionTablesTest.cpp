@@ -143,6 +143,10 @@ TEST_F(ConversionTablesTest, SectionElevenReadsBackWhatWasWritten)
     read.StringPairsOn = 1;
     read.Pairs = {{"--", "\x96"}, {"\\relax", ""}, {"*", "star"}};
     IndexConversionTable(read);
+    // Reading a font takes in the installed face's name, so the fonts name an installed face.
+    for (FontRecord* font : {Settings.EditorFont.get(), &Settings.StatusBarFont->Font,
+                             &Settings.LayoutSettings->PrintFont, &Settings.PageHeaderSettings->HeaderFont})
+        std::strcpy(font->LogFont.lfFaceName, "DejaVu Sans Mono");
 
     std::string path = PathOf("c.ini");
     ASSERT_TRUE(SaveInitFile(path, false));

@@ -3,7 +3,10 @@
 #include "FramedSections.h"
 
 #include "core/CommandIds.h"
+#include "core/DataFile.h"
+#include "core/MessageBoxes.h"
 #include "core/PrivateMessages.h"
+#include "core/SettingsRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +217,55 @@ TEST(DataFileFraming, ListsHaveTheirFullLength)
     };
     for (const Row& r : rows)
         EXPECT_EQ(Section(r.section).size(), r.entries) << r.what;
+}
+
+// ---- Read by the program's own reader -----------------------------------------------------
+
+TEST(DataFileLoading, TheShippedFileLoadsIntoTheTablesTheContentTestsDescribe)
+{
+    std::vector<std::string> boxes;
+    SetStandardBoxSink([&](const char*, const char* text, unsigned, int, int) { boxes.push_back(text); });
+    bool complete = LoadDataFile(kSourceDir + "/data/tarnel.dat");
+    SetStandardBoxSink({});
+    ASSERT_TRUE(complete);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    const DataFileTables& t = *Settings.DataFileTables;
+
+    std::vector<CommandLine> commands = Commands();
+    ASSERT_EQ(t.Commands.size(), commands.size());
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        EXPECT_EQ(t.Commands[i].Command, commands[i].Command) << i;
+        EXPECT_EQ(t.Commands[i].Requirements, commands[i].Requirements) << i;
+        EXPECT_EQ(t.Commands[i].Name, commands[i].Name) << i;
+    }
+    EXPECT_EQ(FindCommandName(CM_EXIT)->Name, "Exit");
+
+    EXPECT_EQ(t.LastKeywordCode, 55) << "the stop command";
+    std::size_t chained = 0;
+    for (const std::vector<MacroKeyword>& chain : t.KeywordChains)
+        chained += chain.size();
+    EXPECT_EQ(chained, 56u);
+    for (const Keyword& k : Keywords()) {
+        SCOPED_TRACE(k.Name);
+        const std::vector<MacroKeyword>* chain = FindKeywordChain(k.Name[0]);
+        auto found = std::find_if(chain->begin(), chain->end(), [&](const MacroKeyword& m) { return m.Code == k.Code; });
+        ASSERT_NE(found, chain->end());
+        EXPECT_EQ(found->Name, k.Name);
+        EXPECT_EQ(found->LastArgument, k.HasList ? static_cast<int>(k.Arguments.size()) - 1 : -1);
+        for (std::size_t a = 0; a < k.Arguments.size(); ++a) {
+            EXPECT_EQ(found->Numeric[a], k.Arguments[a].Numeric) << a;
+            EXPECT_EQ(found->Minimum[a], k.Arguments[a].Minimum) << a;
+            EXPECT_EQ(found->Maximum[a], k.Arguments[a].Maximum) << a;
+        }
+    }
+
+    struct Table { int Section; const std::array<std::string, DataFileTableSize>& Entries; };
+    for (const Table& table : {Table{1, t.MacroMessages}, Table{3, t.HelpKeywords}, Table{4, t.LaunchErrors}}) {
+        const std::vector<std::string>& lines = Section(table.Section);
+        for (std::size_t n = 0; n < DataFileTableSize; ++n)
+            EXPECT_EQ(table.Entries[n], n < lines.size() ? lines[n] : "") << "section " << table.Section << " entry " << n;
+    }
+    FreeDataFileTables();
 }
 
 // ---- Section 0: built-in commands ----------------------------------------------------------

@@ -311,7 +311,7 @@ TEST_F(SaveInitFileTest, WritesTheHeaderTheSectionsInOrderAndTheEnd)
     std::vector<int> numbers;
     for (const FramedSection& section : ParseFramedSections(bytes))
         numbers.push_back(section.Number);
-    EXPECT_EQ((std::vector<int>{11, 12, 13, 17, 19, 21, 23, 26, 27, 28, 29, 30, 34, 35, 36, 37, 38, 40, 41, 99}),
+    EXPECT_EQ((std::vector<int>{11, 12, 13, 17, 19, 21, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 40, 41, 99}),
               numbers);
     EXPECT_TRUE(BoxTexts().empty());
 }
@@ -337,22 +337,54 @@ TEST_F(SaveInitFileTest, AFailedSaveLeavesThePreviousFileByteForByte)
     };
     ASSERT_TRUE(SaveInitFile(PathOf("probe.ini"), true));
     const long long newSize = static_cast<long long>(ScratchFolder::Read(PathOf("probe.ini")).size());
+    Settings.Preferences->BackupExtension = ".bak";
     for (const Fault& f : faults) {
-        for (bool quiet : {false, true}) {
+        for (int variant = 0; variant < 4; ++variant) {
+            bool quiet = variant & 1;
+            Settings.ConfigurationSettings->BackupSettings = (variant & 2) ? 1 : 0;
+            SCOPED_TRACE(std::string(f.name) + (quiet ? ", quiet" : "") + (variant & 2 ? ", with backup" : ""));
             ClearBoxes();
             ClearFileFaults();
             std::string path = WriteFile("settings.ini", previous);
             f.inject(path, f.offset < 0 ? newSize + f.offset : f.offset);
-            EXPECT_FALSE(SaveInitFile(path, quiet)) << f.name;
-            EXPECT_EQ(previous, ScratchFolder::Read(path)) << f.name;
-            EXPECT_EQ(quiet ? std::vector<std::string>{} : std::vector<std::string>{WriteError}, BoxTexts())
-                << f.name;
+            EXPECT_FALSE(SaveInitFile(path, quiet));
+            EXPECT_EQ(previous, ScratchFolder::Read(path));
+            EXPECT_EQ(quiet ? std::vector<std::string>{} : std::vector<std::string>{WriteError}, BoxTexts());
         }
     }
     ClearFileFaults();
     std::string path = WriteFile("settings.ini", previous);
     EXPECT_TRUE(SaveInitFile(path, false));
     EXPECT_NE(previous, ScratchFolder::Read(path));
+}
+
+TEST_F(SaveInitFileTest, TheBackupIsMadeOnlyFromAGoodFile)
+{
+    Settings.ConfigurationSettings->BackupSettings = 1;
+    Settings.Preferences->BackupFiles = 0;
+    Settings.Preferences->BackupExtension = ".bak";
+    const std::string good = Header() + EmptyConversionSection() + EndSection();
+    std::string path = WriteFile("settings.ini", good);
+    std::string backup = PathOf("settings.bak");
+
+    ASSERT_TRUE(SaveInitFile(path, false));
+    EXPECT_EQ(good, ScratchFolder::Read(backup));  // even with "Backup Files" off
+    EXPECT_EQ(0, Settings.Preferences->BackupFiles);
+    std::string written = ScratchFolder::Read(path);
+    EXPECT_TRUE(IsGoodInitFile(path));
+
+    // A damaged file never replaces the good backup.
+    const std::string damaged = Header() + EmptyConversionSection();
+    WriteFile("settings.ini", damaged);
+    ASSERT_TRUE(SaveInitFile(path, false));
+    EXPECT_EQ(good, ScratchFolder::Read(backup));
+    EXPECT_EQ(written, ScratchFolder::Read(path));
+
+    // Without "Backup Settings" no backup is made.
+    Settings.ConfigurationSettings->BackupSettings = 0;
+    WriteFile("settings.ini", good + "changed\r\n");
+    ASSERT_TRUE(SaveInitFile(path, false));
+    EXPECT_EQ(good, ScratchFolder::Read(backup));
 }
 
 TEST_F(SaveInitFileTest, AFileThatCannotBeCreatedIsAWriteError)

@@ -1,0 +1,74 @@
+#include "core/InstanceHandOver.h"
+
+#include "core/MessageBoxes.h"
+#include "core/PrivateMessages.h"
+#include "core/SettingsRecords.h"
+#include "platform/PlatformFlags.h"
+#include "winapi/Focus.h"
+#include "winapi/GlobalMemory.h"
+#include "winapi/LocalTransport.h"
+#include "winapi/Queue.h"
+#include "winapi/RemoteMessageRules.h"
+
+#include <cstring>
+
+namespace {
+LRESULT SendTextInBlock(HWND window, const char* text)
+{
+    std::size_t length = std::strlen(text);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(length + 1));
+    char* data = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
+    if (!data) {
+        if (block)
+            GlobalFree(block);
+        return 0;
+    }
+    std::memcpy(data, text, length + 1);
+    GlobalUnlock(block);
+    LRESULT answer = SendMessage(window, UM_PASS_COMMAND_LINE, 0, MAKELONG(block, 0));
+    GlobalFree(block);
+    return answer;
+}
+}
+
+void RegisterHandOverMessages()
+{
+    // Both are lent: the receiver's atom and block live for the call, ours are freed after it.
+    RemoteMessageRule rule;
+    rule.WParam = RemoteParam::Atom;
+    rule.LParamLow = RemoteParam::Block;
+    rule.Atoms = AtomTransfer::Lend;
+    rule.Blocks = BlockTransfer::Lend;
+    RegisterRemoteMessage(UM_PASS_COMMAND_LINE, rule);
+}
+
+HWND FindWindowByTitle(const std::string& title)
+{
+    if (title.empty())
+        return 0;
+    TitleMatch match = Platform().NamesCaseSensitive ? TitleMatch::ExactCase : TitleMatch::IgnoreCase;
+    return FindInstanceWindow(title.c_str(), match);
+}
+
+bool HandOverToRunningInstance()
+{
+    if (!Settings.ProjectSettings)
+        return false;
+    HWND window = FindWindowByTitle(Settings.ProjectSettings->InstanceTitle);
+    if (!window)
+        return false;
+    SetActiveWindow(window);
+    SetFocus(window);
+    if (Settings.CommandLineBuffer && !Settings.CommandLineBuffer->Text.empty())
+        SendCommandLineToInstance(window, Settings.CommandLineBuffer->Text.c_str());
+    return true;
+}
+
+void SendCommandLineToInstance(HWND window, const char* text)
+{
+    if (!text)
+        return;
+    RegisterHandOverMessages();
+    if (SendTextInBlock(window, text) == 0)
+        ShowWarning(HandOverFailedText);
+}

@@ -1,0 +1,175 @@
+// The view layer of a document window: the mapping between text columns and lines and client
+// pixels, the caret and the scrolling that keeps it in view, the position history, the
+// repainting of cells, lines, the selection and the changed part of the caret line, the mouse
+// modes, and the display messages the frame broadcasts after option changes. The document
+// layers (painting, files, typing, life cycle) derive from it.
+//
+// Every change of the caret, the selection or the text ends in UpdateCaret, the one place
+// where the view, the status bar and the position history catch up with the text buffer.
+// The window owns its text buffer and its scroller; the buffer observes the window as its
+// view (BufferView). Every operation does nothing while the frame does not exist
+// (FrameAlive) or the window is not Ready.
+#pragma once
+
+#include "core/HighlightingSet.h"
+#include "editor/BufferView.h"
+#include "editor/PositionHistory.h"
+#include "editor/TextBuffer.h"
+#include "framework/Scroller.h"
+#include "framework/Window.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The spelling option the view reads ("Ignore Uncompleted Current Word"): the words of the
+// line the caret leaves are marked again. The spelling settings keep it in step.
+struct ViewSettingsRecord {
+    bool IgnoreUncompletedCurrentWord = false;
+};
+extern ViewSettingsRecord ViewSettings;
+
+// The caret line as it looked before an edit, for repainting only what the edit changed.
+// It covers the columns the view shows (XPos and XPage + 2 columns), however wide the window.
+struct LineSnapshot {
+    LONG CaretCol = 0;
+    LONG AnchorCol = 0;
+    LONG Length = 0;
+    LONG SelectionMode = 0;
+    LONG FirstColumn = 0;            // XPos when taken
+    std::vector<char> Text;          // from FirstColumn; 0 past the line's end
+    std::vector<HighlightStyle> Styles;  // the same columns; empty without highlighting
+    std::vector<char> Widths;        // the same columns' character widths, with double-byte characters
+};
+
+// A delimiter shown highlighted, repainted away at the next caret update.
+struct FlashRange {
+    LONG Col = 0;
+    LONG Width = 0;
+    LONG Line = 0;
+};
+
+// The window's size and place while it is neither minimized nor maximized, relative to the
+// MDI client.
+struct NormalRectangle {
+    std::int16_t X = 0, Y = 0, Width = 0, Height = 0;
+};
+
+constexpr UINT DragTimerId = 1;  // the auto-scroll timer of the mouse layer
+constexpr char BulletCharacter = 127;
+
+class EditorWindow : public Window, public BufferView {
+public:
+    EditorWindow(Window* parent, LPCSTR title);
+    ~EditorWindow() override;
+
+    // Fields shared by the document window's layers.
+    TextBuffer Buffer;
+    std::unique_ptr<::Scroller> Scroller;
+    bool Ready = true;            // construction to destruction
+    bool NoTranslation = false;   // "Disable All Translations"
+    bool ActionRunning = false;   // an operation of the window shows its own box or dialog
+    bool ActiveChild = false;     // the window is the active MDI child
+    bool HasFocus = false;
+    bool CaretCreated = false;    // the window owns the system caret
+    bool WrapMode = false;
+    bool Iconic = false, Maximized = false, FullSize = false;
+    NormalRectangle NormalRect;
+    std::int32_t LastSystemWindowColor = -1;  // the system window colour painting last saw
+    std::string FileName;
+    std::string ShortName;
+    // The mouse layer's state that this layer clears.
+    bool Selecting = false;
+    bool WordSelecting = false;
+    bool DragActive = false;
+
+    // This layer's fields.
+    std::int16_t PreferredColumn = -1;  // the column vertical moves try to keep; -1: none yet
+    bool KeepPreferredColumn = false;
+    int MouseMode = 0;
+    bool DragTimerActive = false;
+    LONG LastCaretCol = 0, LastCaretLine = 0;
+    std::int16_t CaretX = 0;
+    LONG CaretY = 0;
+    bool FlashPending = false;
+    ::FlashRange FlashRange;
+    LONG HistoryIndex = 0;
+    PositionHistoryRing PositionHistory{};
+    ::LineSnapshot LineSnapshot;
+
+    // Coordinates: 0 while the frame does not exist or the window is not Ready.
+    int ColumnToX(LONG column) const;
+    int LineToY(LONG line) const;
+    LONG XToColumn(int x) const;  // the nearest column boundary
+    LONG YToLine(int y) const;
+    int GetLineHeight() const;    // the font's height and the extra spacing, never below 0
+    int GetLeftMargin() const;    // the preference, clamped to 0 .. character width - 1
+    int GetAverageCharWidth() const;
+    // Text columns and lines shown whole (0 while not Ready).
+    LONG GetVisibleColumns() const;
+    LONG GetVisibleLines() const;
+
+    // Repainting.
+    void InvalidateRange(bool erase, LONG col1, LONG line1, LONG col2, LONG line2);
+    void InvalidateFromLine(LONG line);
+    void InvalidateLines(LONG line1, LONG col1, LONG line2, LONG col2);
+    void RepaintAll();
+    void SnapshotLine();
+    void RepaintChangedLine();
+    void InvalidateSelection(bool wholeLines);
+
+    // Caret, status and selection.
+    void UpdateCaret();
+    void SetMouseMode(int mode);
+    void ClearSelection();
+    void StartSelection();
+    void DeleteSelectionForInput(bool wrapWhileDeleting);
+    void ShowVerticalScrollBar(bool show);
+    void ShowHorizontalScrollBar(bool show);
+    // The document window's status bits and their report to the frame (its later layers).
+    virtual DWORD GetStatusFlags();
+    virtual void UpdateStatus(bool force);
+
+    // Units and ranges of the scroller from the editor font and the text.
+    void ApplyFontToScroller();
+    void SetScrollRanges();
+    // The window background brush of the text-mode colours (the system colour by default).
+    static HBRUSH WindowBrush();
+
+    // The text buffer's view.
+    void GetScrollPos(WORD& x, LONG& y) override;
+    void ScrollTo(WORD x, LONG y) override;
+    void BeginBusyPhase() override;
+    void EndBusyPhase() override;
+
+    void SetupWindow() override;
+
+    static const HandlerTable& ClassHandlers();
+    const HandlerTable& Handlers() const override { return ClassHandlers(); }
+
+protected:
+    // Whether the view works now: the frame exists and the window is Ready.
+    bool Live() const;
+    // The highlighting styles of `count` columns of `text` from `firstColumn`, by the
+    // highlighting set for the document's name; the spelling layer lays its marks over them.
+    virtual void ScanLineStyles(LPCSTR text, LONG firstColumn, LONG count, HighlightStyle* styles);
+
+    void WMSize(Message& msg);
+    void WMHScroll(Message& msg);
+    void WMVScroll(Message& msg);
+    void UMSetPosition(Message& msg);
+    void UMRepaint(Message& msg);
+    void UMFontChanged(Message& msg);
+    void UMScrollbarsChanged(Message& msg);
+    void UMColorsChanged(Message& msg);
+    void UMSync(Message& msg);
+
+private:
+    void RunCommandHandler(WORD command);
+    void RemarkWordsLeft(LONG oldCol, LONG oldLine, bool lineChanged);
+    void KeepCaretInView();
+    void UpdateSelectionAfterMove(bool colChanged, bool lineChanged);
+    bool ColumnUnchanged(LONG column, const std::vector<HighlightStyle>& styles) const;
+    LONG SnapshotWidth() const;
+    HWND createdHandle_ = 0;
+};

@@ -1,7 +1,8 @@
 #include "framework/Scroller.h"
 
-#include "framework/PendingScreenApi.h"
 #include "winapi/Gdi.h"
+#include "winapi/Paint.h"
+#include "winapi/ScrollBars.h"
 #include "winapi/WindowPaint.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "winapi/RemoteWindows.h"
 #include "winapi/TransportInternal.h"
 #include "winapi/WindowRecord.h"
-#include "winapi/WindowSurface.h"
+#include "winapi/WindowScreenInternal.h"
 
 namespace {
 // The stand-in's own windows and queue; only local handles arrive here.
@@ -21,11 +21,7 @@ LocalDelivery DefaultDelivery()
     d.Activate = [](HWND h) {
         SetActiveWindow(h);
         SetFocus(h);
-        WindowRecord* w = FindWindowRecord(h);
-        if (w && w->Surface && w->Surface->Widget) {
-            w->Surface->Widget->raise();
-            w->Surface->Widget->activateWindow();
-        }
+        BringHostWindowToFront(h);
         return true;
     };
     return d;

@@ -57,6 +57,9 @@ void WindowTextChanged(HWND hwnd);
 // ---- Focus and activation (Focus.cpp) ----
 void HostFocusChanged(HWND focus);
 void HostActivationChanged(HWND active);
+// Raises the window's top-level window on the desktop and asks for the keyboard, also when
+// it is the active window already (another program may lie above it).
+void BringHostWindowToFront(HWND hwnd);
 
 // ---- Cursors (Cursor.cpp, Cursors.cpp) ----
 // Shows a cursor on the desktop: hidden while the ShowCursor count is below 0.

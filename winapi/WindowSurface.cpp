@@ -496,11 +496,18 @@ void HostFocusChanged(HWND focus)
 
 void HostActivationChanged(HWND active)
 {
-    WindowRecord* w = FindWindowRecord(active);
-    if (!w)
+    if (!FindWindowRecord(active))
         return;
     PlaceInZOrder(active, HWND_TOP);
-    if (w->Surface && w->Surface->Frame && !w->Surface->Frame->isHidden()) {
+    BringHostWindowToFront(active);
+}
+
+void BringHostWindowToFront(HWND hwnd)
+{
+    WindowRecord* w = FindWindowRecord(hwnd);
+    while (w && (w->Style & WS_CHILD))
+        w = FindWindowRecord(w->Parent);
+    if (w && w->Surface && w->Surface->Frame && !w->Surface->Frame->isHidden()) {
         RaiseTopLevel(*w->Surface->Frame);
         w->Surface->Frame->activateWindow();
     }

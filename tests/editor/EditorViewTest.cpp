@@ -9,14 +9,16 @@
 #include "core/SettingsRecords.h"
 #include "editor/EditorWindow.h"
 #include "editor/SelectionSpan.h"
-#include "framework/PendingScreenApi.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/WindowsTest.h"
+#include "winapi/Caret.h"
 #include "winapi/Cursor.h"
 #include "winapi/Focus.h"
 #include "winapi/Gdi.h"
 #include "winapi/Queue.h"
+#include "winapi/ScrollBars.h"
+#include "winapi/SystemMetrics.h"
 #include "winapi/WindowPaint.h"
 
 #include <gtest/gtest.h>
@@ -65,9 +67,10 @@ class TestDocument : public EditorWindow {
 public:
     TestDocument(Window* parent, int width, int height) : EditorWindow(parent, "doc")
     {
+        // The client area asked for, with the scroll bars beside and below it.
         Attr.Style = WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL;
-        Attr.W = width;
-        Attr.H = height;
+        Attr.W = width + GetSystemMetrics(SM_CXVSCROLL);
+        Attr.H = height + GetSystemMetrics(SM_CYHSCROLL);
     }
     static const HandlerTable& ClassHandlers()
     {

@@ -1,11 +1,13 @@
 // The scroller: pages of whole cells, positions kept within the ranges, the window's scroll
 // bars in step (scaled for ranges past 16 bits), and the scroll-bar messages.
-#include "framework/PendingScreenApi.h"
 #include "framework/Scroller.h"
 #include "framework/Window.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/WindowsTest.h"
 #include "winapi/Queue.h"
+#include "winapi/ScrollBars.h"
+#include "winapi/SystemMetrics.h"
+#include "winapi/WindowScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +22,12 @@ public:
     {
         Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL;
         Attr.X = Attr.Y = 0;
-        Attr.W = 85;  // ten whole columns of 8 pixels and a part of one
-        Attr.H = 87;  // five whole lines of 16 pixels and a part of one
+        // A client area of ten whole columns of 8 pixels and a part of one, five whole lines
+        // of 16 pixels and a part of one; the frame, caption and scroll bars around it.
+        RECT window{0, 0, 85, 87};
+        AdjustWindowRect(&window, Attr.Style, FALSE);
+        Attr.W = window.right - window.left + GetSystemMetrics(SM_CXVSCROLL);
+        Attr.H = window.bottom - window.top + GetSystemMetrics(SM_CYHSCROLL);
     }
     static const HandlerTable& ClassHandlers()
     {

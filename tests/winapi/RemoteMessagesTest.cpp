@@ -51,6 +51,7 @@ void RegisterRules()
     RegisterRules();
     static RecordingWindows windows;
     HWND frame = windows.Create("Peer frame");
+    SetActiveWindow(0);  // shown windows are activated; the test activates it from the other process
     windows.On(kAnswer, [](HWND, WPARAM wp, LPARAM lp) -> LRESULT { return wp * 2 + lp; });
     windows.On(kCallBack, [](HWND, WPARAM wp, LPARAM) -> LRESULT { return SendMessage(wp, kCalledBack, 41, 0) + 1; });
     windows.On(kEcho, [](HWND, WPARAM wp, LPARAM) -> LRESULT { return PostMessage(wp, kEchoed, 5, 0); });

@@ -1,10 +1,13 @@
-// The cursor on the desktop: the current Win16 cursor as the application's override cursor,
-// so it shows over every window of the program until the next SetCursor, as in Win16.
+// The cursor on the desktop: the current Win16 cursor is the cursor of every top-level
+// widget of the program (their children inherit it), so it shows over all its windows until
+// the next SetCursor, as in Win16, while Qt's own windows (message boxes) keep theirs.
 #include "winapi/Cursor.h"
 #include "winapi/CursorImage.h"
 #include "winapi/EventLoop.h"
 #include "winapi/QtApplication.h"
+#include "winapi/WindowRecord.h"
 #include "winapi/WindowScreenInternal.h"
+#include "winapi/WindowSurface.h"
 
 #include <QBitmap>
 #include <QCursor>
@@ -15,7 +18,9 @@
 
 namespace {
 std::map<HCURSOR, QCursor> programImages;
-bool overrideSet = false;
+// The shape shown and whether it is hidden; Qt's cursor objects are made only once Qt runs.
+HCURSOR shownHandle = 0;
+bool shownHidden = false;
 
 Qt::CursorShape QtShape(CursorShape shape)
 {
@@ -50,14 +55,17 @@ void ApplyHostCursor(HCURSOR cursor, int showCount)
 {
     if (!QtApplicationExists() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
-    QCursor shown = showCount < 0 ? QCursor(Qt::BlankCursor) : CursorFor(cursor);
-    if (!overrideSet) {
-        QGuiApplication::setOverrideCursor(shown);
-        overrideSet = true;
-    } else {
-        QGuiApplication::changeOverrideCursor(shown);
+    shownHandle = cursor;
+    shownHidden = showCount < 0;
+    QCursor shown = HostCursor();
+    for (HWND top : TopLevelWindows()) {
+        const WindowRecord* w = FindWindowRecord(top);
+        if (w && w->Surface && w->Surface->Frame)
+            w->Surface->Frame->setCursor(shown);
     }
 }
+
+QCursor HostCursor() { return shownHidden ? QCursor(Qt::BlankCursor) : CursorFor(shownHandle ? shownHandle : GetCursor()); }
 
 void MoveHostPointer(int x, int y)
 {

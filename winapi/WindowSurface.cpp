@@ -188,6 +188,8 @@ void CreateWidgets(WindowRecord& w, QWidget* parent)
     }
     WindowSurface& s = SurfaceOf(w);
     auto frame = std::make_unique<WindowFrameWidget>(w.Handle, parent, FlagsFor(w));
+    if (IsTopLevel(w))
+        frame->setCursor(HostCursor());
     s.Client = new WindowClientWidget(w.Handle, frame.get());
     s.Frame = std::move(frame);
     BackingOf(w);

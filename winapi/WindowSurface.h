@@ -13,6 +13,7 @@
 
 #include "winapi/Types.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QWidget>
 
@@ -66,6 +67,9 @@ void ReleaseWidgets(WindowRecord& w);
 // The rectangle of a maximized top-level window: its widget fills the screen's available
 // area inside the desktop's frame, the Win16 frame and caption around that.
 RECT MaximizedTopLevelRect(const WindowRecord& w);
+
+// The cursor the program's top-level widgets show (Cursors.cpp).
+QCursor HostCursor();
 
 // The frame widget's geometry from the desktop has changed (moved or sized by the user or
 // the window manager): the record follows, with WM_MOVE and WM_SIZE.

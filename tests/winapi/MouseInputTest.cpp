@@ -183,28 +183,28 @@ TEST_F(MouseInputTest, TheClassCursorShowsOnTheDesktopAndMovesAreCoalesced)
     Mouse(w, QEvent::MouseMove, 12, 11);
     Mouse(w, QEvent::MouseMove, 14, 12);
     EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_IBEAM));
-    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::IBeamCursor);
+    auto shown = [w] { return FrameOf(w)->cursor().shape(); };
+    EXPECT_EQ(shown(), Qt::IBeamCursor);
     RunUntilIdle();
     ASSERT_EQ(windows.Received(WM_MOUSEMOVE).size(), 1u) << "moves still queued are replaced";
     EXPECT_EQ(windows.Received(WM_MOUSEMOVE)[0].LParam, MAKELPARAM(14, 12));
     SetCursor(LoadCursor(0, IDC_WAIT));
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_EQ(shown(), Qt::WaitCursor);
     int count = ShowCursor(FALSE);
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), count < 0 ? Qt::BlankCursor : Qt::WaitCursor);
+    EXPECT_EQ(shown(), count < 0 ? Qt::BlankCursor : Qt::WaitCursor);
     ShowCursor(TRUE);
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_EQ(shown(), Qt::WaitCursor);
 
     // A program cursor shows the image the resources give it.
     HCURSOR drag = LoadCursor(1, MAKEINTRESOURCE(3));
     SetCursor(drag);
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor) << "until it has an image";
+    EXPECT_EQ(shown(), Qt::ArrowCursor) << "until it has an image";
     BYTE andMask[32 * 4], xorMask[32 * 4];
     std::fill(std::begin(andMask), std::end(andMask), BYTE{0x0F});
     std::fill(std::begin(xorMask), std::end(xorMask), BYTE{0x33});
     EXPECT_TRUE(SetCursorImage(drag, 32, 32, 3, 4, andMask, xorMask));
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BitmapCursor);
-    EXPECT_EQ(QGuiApplication::overrideCursor()->hotSpot(), QPoint(3, 4));
+    EXPECT_EQ(shown(), Qt::BitmapCursor);
+    EXPECT_EQ(FrameOf(w)->cursor().hotSpot(), QPoint(3, 4));
     EXPECT_FALSE(SetCursorImage(LoadCursor(0, IDC_ARROW), 32, 32, 0, 0, andMask, xorMask)) << "system cursors keep theirs";
 }
 

@@ -2,7 +2,7 @@
 // a WM_PAINT for a window with a pending area only when nothing else waits, and keeps making
 // it until the area is validated (default processing of WM_PAINT validates). Only visible
 // windows collect an update area: a window that is shown later is painted whole then.
-// BeginPaint/EndPaint come with the device contexts of the on-screen part.
+// BeginPaint/EndPaint and ScrollWindow are in Paint.h.
 #pragma once
 
 #include "winapi/Types.h"

@@ -266,6 +266,25 @@ TEST_F(ScreenTest, ZOrderOfSiblingsIsKeptInTheWidgets)
     EXPECT_EQ(GetTopWindow(0), parent) << "activation brings a window to the top";
 }
 
+TEST_F(ScreenTest, AChildMovedToAnotherParentTakesItsWidgetThere)
+{
+    HWND first = windows.Create("first");
+    HWND second = windows.Create("second");
+    HWND bar = windows.Create("bar", first, 1);
+    ASSERT_EQ(FrameOf(bar)->parentWidget(), ClientOf(first));
+    EXPECT_EQ(SetParent(bar, second), first);
+    ASSERT_NE(FrameOf(bar), nullptr);
+    EXPECT_EQ(FrameOf(bar)->parentWidget(), ClientOf(second));
+    EXPECT_FALSE(FrameOf(bar)->isHidden());
+    POINT origin{0, 0}, parentOrigin{0, 0};
+    ClientToScreen(bar, &origin);
+    ClientToScreen(second, &parentOrigin);
+    EXPECT_EQ(origin.x, parentOrigin.x) << "at its place in the new parent";
+    DestroyWindow(second);
+    EXPECT_FALSE(IsWindow(bar));
+    EXPECT_NE(FrameOf(first), nullptr);
+}
+
 TEST_F(ScreenTest, WindowsThatLetTheMouseThroughAreNotHit)
 {
     HWND frame = CreateWindow("TarnelTestWindow", "frame", WS_POPUP | kShown, 0, 0, 300, 200, 0, 0, 0, nullptr);

@@ -13,7 +13,6 @@
 #include "winapi/Cursor.h"
 #include "winapi/Focus.h"
 #include "winapi/Gdi.h"
-#include "winapi/Paint.h"
 #include "winapi/Queue.h"
 #include "winapi/ScrollBars.h"
 #include "winapi/Text.h"

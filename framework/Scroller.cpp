@@ -71,8 +71,8 @@ void Scroller::ScrollBy(LONG dx, LONG dy)
              static_cast<LONG>(std::clamp<std::int64_t>(std::int64_t(YPos) + dy, INT32_MIN, INT32_MAX)));
 }
 
-// Moves the pixels when the old and the new view overlap and repaints what comes into view;
-// a jump of a page or more repaints everything.
+// Moves the pixels when the old and the new view overlap; ScrollWindow repaints the strip that
+// comes into view. A jump as far as the client area is wide or high repaints everything.
 void Scroller::ScrollClientArea(LONG dx, LONG dy) const
 {
     HWND hwnd = WindowHandle();
@@ -83,24 +83,7 @@ void Scroller::ScrollClientArea(LONG dx, LONG dy) const
         InvalidateRect(hwnd, nullptr, TRUE);
         return;
     }
-    int sx = static_cast<int>(pixelsX), sy = static_cast<int>(pixelsY);
-    ScrollWindow(hwnd, -sx, -sy, nullptr, nullptr);
-    if (sx != 0) {
-        RECT strip = client;
-        if (sx > 0)
-            strip.left = client.right - sx;
-        else
-            strip.right = -sx;
-        InvalidateRect(hwnd, &strip, TRUE);
-    }
-    if (sy != 0) {
-        RECT strip = client;
-        if (sy > 0)
-            strip.top = client.bottom - sy;
-        else
-            strip.bottom = -sy;
-        InvalidateRect(hwnd, &strip, TRUE);
-    }
+    ScrollWindow(hwnd, static_cast<int>(-pixelsX), static_cast<int>(-pixelsY), nullptr, nullptr);
 }
 
 void Scroller::HScroll(WORD code, int thumb)

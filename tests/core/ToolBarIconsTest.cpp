@@ -5,17 +5,21 @@
 #include "core/MessageBoxes.h"
 #include "core/SettingsRecords.h"
 #include "core/ToolBarIcons.h"
+#include "tests/support/RecordingWindow.h"
+#include "tests/support/Screenshot.h"
 #include "tests/winapi/ScratchFolder.h"
 #include "winapi/Bitmap.h"
 #include "winapi/Gdi.h"
+#include "winapi/Paint.h"
+#include "winapi/WindowPaint.h"
+#include "winapi/Window.h"
+#include "winapi/WindowScreen.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -113,66 +117,6 @@ struct MemoryDc {
     HDC Dc;
     HGDIOBJ Old;
 };
-
-// Writes pixels (0x00RRGGBB, rows from the top) as a PNG with stored deflate blocks, so that a
-// screenshot needs no image library.
-void WritePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels)
-{
-    auto crc = [](const std::string& bytes) {
-        std::uint32_t c = 0xFFFFFFFFu;
-        for (unsigned char b : bytes) {
-            c ^= b;
-            for (int k = 0; k < 8; ++k)
-                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-        }
-        return c ^ 0xFFFFFFFFu;
-    };
-    auto be32 = [](std::string& s, std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            s += char(v >> shift & 0xFF);
-    };
-    auto chunk = [&](std::string& out, const char* type, const std::string& data) {
-        be32(out, std::uint32_t(data.size()));
-        std::string body = std::string(type) + data;
-        out += body;
-        be32(out, crc(body));
-    };
-    std::string raw;
-    for (int y = 0; y < height; ++y) {
-        raw += '\0';
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t p = pixels[std::size_t(y) * width + x];
-            raw += char(p >> 16 & 0xFF);
-            raw += char(p >> 8 & 0xFF);
-            raw += char(p & 0xFF);
-        }
-    }
-    std::string z = "\x78\x01";
-    std::uint32_t a = 1, b = 0;
-    for (unsigned char c : raw) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
-        std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
-        z += char(at + n >= raw.size() ? 1 : 0);
-        z += char(n & 0xFF);
-        z += char(n >> 8);
-        z += char(~n & 0xFF);
-        z += char(~n >> 8 & 0xFF);
-        z += raw.substr(at, n);
-    }
-    be32(z, b << 16 | a);
-    std::string header;
-    be32(header, std::uint32_t(width));
-    be32(header, std::uint32_t(height));
-    header += std::string("\x08\x02\x00\x00\x00", 5);
-    std::string png = "\x89PNG\r\n\x1a\n";
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", z);
-    chunk(png, "IEND", "");
-    std::ofstream(path, std::ios::binary) << png;
-}
 
 class ToolBarIconsTest : public ::testing::Test {
 protected:
@@ -351,41 +295,45 @@ TEST_F(ToolBarIconsTest, ScreenshotOfEveryIconOfTheShippedStrip)
 {
     LoadToolBarIcons(Folder / "tarnel.ini", std::string(TARNEL_SOURCE_DIR) + "/data/tarnel");
     ASSERT_NE(ToolBarIconStrip, 0);
-    // The 64 buttons in eight rows with a gap of 4 pixels, as buttons of a tool bar would
-    // show them, enlarged three times.
+    // The 64 buttons in eight rows with a gap of 4 pixels on a button face, as a tool bar
+    // would show them, painted three times enlarged into a window.
     constexpr int Cell = 25, Scale = 3, Width = 8 * Cell + 4, Height = 8 * 20 + 4;
     HDC screen = GetDC(0);
-    HBITMAP small = CreateCompatibleBitmap(screen, Width, Height);
-    HBITMAP large = CreateCompatibleBitmap(screen, Width * Scale, Height * Scale);
+    HBITMAP buttons = CreateCompatibleBitmap(screen, Width, Height);
     ReleaseDC(0, screen);
-    std::vector<std::uint32_t> pixels;
     int inked = 0;
     {
-        MemoryDc out(small);
+        MemoryDc out(buttons);
         HGDIOBJ brush = SelectObject(out.Dc, GetStockObject(LTGRAY_BRUSH));
         PatBlt(out.Dc, 0, 0, Width, Height, PATCOPY);
         SelectObject(out.Dc, brush);
-        for (int n = 0; n < ToolBarIconCount; ++n)
-            DrawToolBarIcon(out.Dc, GetToolBarBitmap(n), 4 + n % 8 * Cell, 4 + n / 8 * 20, 21, 16, 0, 0, n);
         for (int n = 0; n < ToolBarIconCount; ++n) {
+            int x = 4 + n % 8 * Cell, y = 4 + n / 8 * 20;
+            DrawToolBarIcon(out.Dc, GetToolBarBitmap(n), x, y, 21, 16, 0, 0, n);
             bool ink = false;
-            for (int y = 0; y < 16 && !ink; ++y)
-                for (int x = 0; x < 21 && !ink; ++x)
-                    ink = GetPixel(out.Dc, 4 + n % 8 * Cell + x, 4 + n / 8 * 20 + y) != RGB(192, 192, 192);
+            for (int dy = 0; dy < 16 && !ink; ++dy)
+                for (int dx = 0; dx < 21 && !ink; ++dx)
+                    ink = GetPixel(out.Dc, x + dx, y + dy) != RGB(192, 192, 192);
             inked += ink;
         }
-        MemoryDc big(large);
-        StretchBlt(big.Dc, 0, 0, Width * Scale, Height * Scale, out.Dc, 0, 0, Width, Height, SRCCOPY);
-        for (int y = 0; y < Height * Scale; ++y)
-            for (int x = 0; x < Width * Scale; ++x) {
-                COLORREF c = GetPixel(big.Dc, x, y);
-                pixels.push_back(std::uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c));
-            }
     }
     EXPECT_EQ(inked, ToolBarIconCount) << "every icon shows something on the button face";
-    WritePng(std::string(TARNEL_TEST_OUTPUT) + "/toolbar-icons.png", Width * Scale, Height * Scale, pixels);
-    DeleteObject(small);
-    DeleteObject(large);
+
+    RecordingWindows windows;
+    windows.On(WM_PAINT, [&](HWND hwnd, WPARAM, LPARAM) -> LRESULT {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        MemoryDc source(buttons);
+        StretchBlt(dc, 0, 0, Width * Scale, Height * Scale, source.Dc, 0, 0, Width, Height, SRCCOPY);
+        EndPaint(hwnd, &ps);
+        return 0;
+    });
+    HWND bar = windows.Create("tool-bar icons", 0, 0, WS_POPUP | WS_VISIBLE);
+    MoveWindow(bar, 0, 0, Width * Scale, Height * Scale, TRUE);
+    UpdateWindow(bar);
+    EXPECT_FALSE(SaveScreenshot(bar, "toolbar-icons").empty());
+    DestroyWindow(bar);
+    DeleteObject(buttons);
 }
 
 } // namespace

@@ -246,6 +246,8 @@ TEST_F(EditorViewTest, CaretMovesKeepItOnWholeCellsAndJumpsEnterTheHistory)
         {"up again within the view", 49, 2, 49, 2, true},
         {"above the first line", 49, 1, 49, 1, false},
     };
+    CreateCaret(doc->Handle, 0, 2, CellHeight);  // as the window does when it gains the focus
+    doc->CaretCreated = true;
     LONG index = doc->HistoryIndex;
     for (const Move& m : moves) {
         SCOPED_TRACE(m.What);
@@ -268,7 +270,16 @@ TEST_F(EditorViewTest, CaretMovesKeepItOnWholeCellsAndJumpsEnterTheHistory)
     POINT caret{};
     GetCaretPos(&caret);
     EXPECT_EQ(doc->CaretX, Margin);
-    EXPECT_EQ(doc->CaretY, 0) << "thin I-bar of the font's height at the top of its row";
+    EXPECT_EQ(doc->CaretY, 0) << "an I-bar of the font's height at the top of its row";
+    EXPECT_EQ(caret.x, doc->CaretX);
+    EXPECT_EQ(caret.y, doc->CaretY);
+
+    // Only the window that owns the caret moves it.
+    doc->CaretCreated = false;
+    MoveAndUpdate(50, 3);
+    GetCaretPos(&caret);
+    EXPECT_EQ(caret.y, 0);
+    DestroyCaret();
 }
 
 TEST_F(EditorViewTest, StepsNeverAddEntriesAndTheSixtyFifthJumpOverwritesTheOldest)

@@ -4,26 +4,30 @@
 #include "framework/Window.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/WindowsTest.h"
+#include "winapi/Gdi.h"
+#include "winapi/Paint.h"
 #include "winapi/Queue.h"
-#include "winapi/ScrollBars.h"
 #include "winapi/SystemMetrics.h"
+#include "winapi/ScrollBars.h"
+#include "winapi/WindowPaint.h"
 #include "winapi/WindowScreen.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
 // A window whose scroll bars drive its scroller, as the framework's windows with a scroller do.
 class ScrolledWindow : public Window {
 public:
+    // A client area of ten whole columns of 8 pixels and a part of one, five whole lines of
+    // 16 pixels and a part of one; the frame, caption and scroll bars around it.
     ScrolledWindow() : Window(nullptr, "scrolled"), Scroll(this, 8, 16, 50, 1000)
     {
         Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL;
         Attr.X = Attr.Y = 0;
-        // A client area of ten whole columns of 8 pixels and a part of one, five whole lines
-        // of 16 pixels and a part of one; the frame, caption and scroll bars around it.
         RECT window{0, 0, 85, 87};
         AdjustWindowRect(&window, Attr.Style, FALSE);
         Attr.W = window.right - window.left + GetSystemMetrics(SM_CXVSCROLL);
@@ -34,14 +38,23 @@ public:
         static const HandlerTable table(Window::ClassHandlers(), {
             On(WM_HSCROLL, &ScrolledWindow::HScroll, "horizontal bar"),
             On(WM_VSCROLL, &ScrolledWindow::VScroll, "vertical bar"),
+            On(WM_PAINT, &ScrolledWindow::Paint, "note what is painted"),
         });
         return table;
     }
     const HandlerTable& Handlers() const override { return ClassHandlers(); }
 
     ::Scroller Scroll;
+    std::vector<RECT> Painted;
 
 private:
+    void Paint(Message&)
+    {
+        PAINTSTRUCT ps;
+        BeginPaint(Handle, &ps);
+        Painted.push_back(ps.rcPaint);
+        EndPaint(Handle, &ps);
+    }
     void HScroll(Message& m) { Scroll.HScroll(m.WParam, m.LParamLo()); }
     void VScroll(Message& m) { Scroll.VScroll(m.WParam, m.LParamLo()); }
 };
@@ -147,6 +160,46 @@ TEST_F(ScrollerTest, ScrollBarMessagesScrollByLinesPagesAndThumb)
     RunUntilIdle();
     EXPECT_EQ(Scroll().XPos, 50);
     EXPECT_EQ(Scroll().YPos, 0);
+}
+
+TEST_F(ScrollerTest, ScrollingMovesThePixelsAndRepaintsOnlyTheStripThatComesIntoView)
+{
+    // Each line of the view in a colour of its own.
+    auto colour = [](int line) { return RGB(40 * line, 255 - 40 * line, 0); };
+    HDC dc = GetDC(Handle());
+    for (int line = 0; line < 6; ++line) {
+        HBRUSH brush = CreateSolidBrush(colour(line));
+        RECT row{0, line * 16, 85, line * 16 + 16};
+        FillRect(dc, &row, brush);
+        DeleteObject(brush);
+    }
+    ValidateRect(Handle(), nullptr);
+    window->Painted.clear();
+
+    Scroll().ScrollBy(0, 2);
+    EXPECT_EQ(GetPixel(dc, 40, 0), colour(2)) << "the view moved up by two lines";
+    EXPECT_EQ(GetPixel(dc, 40, 16 * 3 + 5), colour(5));
+    ASSERT_EQ(window->Painted.size(), 1u) << "painted at once";
+    RECT strip = window->Painted[0];
+    EXPECT_EQ(strip.top, 87 - 32);
+    EXPECT_EQ(strip.bottom, 87);
+    EXPECT_EQ(strip.left, 0);
+    EXPECT_EQ(strip.right, 85);
+
+    window->Painted.clear();
+    Scroll().ScrollBy(-1, 0);  // already at the first column: nothing moves
+    Scroll().ScrollBy(3, 0);
+    ASSERT_EQ(window->Painted.size(), 1u);
+    EXPECT_EQ(window->Painted[0].left, 85 - 24);
+    EXPECT_EQ(window->Painted[0].right, 85);
+    EXPECT_EQ(GetPixel(dc, 0, 0), colour(2)) << "columns moved left, rows kept";
+
+    window->Painted.clear();
+    Scroll().ScrollBy(0, 6);  // further than the client area is high: everything is repainted
+    ASSERT_EQ(window->Painted.size(), 1u);
+    EXPECT_EQ(window->Painted[0].top, 0);
+    EXPECT_EQ(window->Painted[0].bottom, 87);
+    ReleaseDC(Handle(), dc);
 }
 
 } // namespace

@@ -100,7 +100,7 @@ constexpr UINT UM_AFTER_PAINT = 0x440;         // posted by painting to itself: 
 // (lParam the asking dialog's window)
 constexpr UINT UM_MACRO_DIALOG_STATE = 0x434;
 constexpr UINT UM_INSERT_ITEM_TEXT = 0x435;    // wParam length, lParam text inserted at the caret
-// to the document: wParam 0 whole lines, 1 delimited items, lParam the specification;
+// to the document: wParam 0 whole lines, 1 delimited items, lParam what to gather;
 // to the list dialog: lParam one gathered item {text, data}
 constexpr UINT UM_GATHER_ITEMS = 0x436;
 constexpr UINT UM_GATHER_BEGIN = 0x437;        // to the list dialog: disable the list box

@@ -1,2 +1,0 @@
-// Qt belongs to winapi/ alone.
-#include <QWidget>

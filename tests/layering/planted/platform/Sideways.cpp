@@ -1,2 +1,0 @@
-// platform and framework are peers: neither may include the other.
-#include "framework/Application.h"

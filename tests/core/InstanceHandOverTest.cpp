@@ -1,7 +1,7 @@
 // The single-instance hand-over: a starting instance finds the running one by its exact title
 // and passes it the whole command line in one message, within this process and between two
 // real processes; an instance of another user is never found.
-#include "EnvironmentVariable.h"
+#include "tests/support/EnvironmentVariable.h"
 #include "ProgramProcess.h"
 #include "SettingsTestSupport.h"
 

@@ -3,7 +3,7 @@
 #include "winapi/DateTime.h"
 #include "winapi/FileServices.h"
 
-#include "tests/winapi/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

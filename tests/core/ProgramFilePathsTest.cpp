@@ -1,10 +1,10 @@
 // Where the shipped files and the user's working initialization file are found, and how the
 // working file comes into being.
-#include "EnvironmentVariable.h"
+#include "tests/support/EnvironmentVariable.h"
 
 #include "core/ProgramFilePaths.h"
 
-#include "tests/winapi/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // boxes caught instead of shown, and initialization-file texts built from lines.
 #pragma once
 
-#include "tests/winapi/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

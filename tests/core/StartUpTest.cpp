@@ -1,6 +1,6 @@
 // Start-up of the settings with a good, a missing and a damaged initialization file, and the
 // release of everything after a whole or a partial start.
-#include "EnvironmentVariable.h"
+#include "tests/support/EnvironmentVariable.h"
 #include "SettingsTestSupport.h"
 
 #include "core/InitFile.h"

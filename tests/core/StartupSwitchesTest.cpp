@@ -1,6 +1,6 @@
 // The start-up switches: instance title and search mode, the initialization file named on the
 // command line, the run log, and the words left for the shell.
-#include "EnvironmentVariable.h"
+#include "tests/support/EnvironmentVariable.h"
 #include "SettingsTestSupport.h"
 
 #include "core/ProgramFilePaths.h"

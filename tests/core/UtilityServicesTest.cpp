@@ -13,7 +13,7 @@
 #include "core/TextFitting.h"
 #include "tests/core/FrameFixture.h"
 #include "tests/support/BoxAnswers.h"
-#include "tests/winapi/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "winapi/Cursor.h"
 #include "winapi/Font.h"
 #include "winapi/Gdi.h"

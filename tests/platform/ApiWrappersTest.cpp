@@ -10,7 +10,7 @@
 #include "winapi/Modules.h"
 
 #include "BridgeModes.h"
-#include "../winapi/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

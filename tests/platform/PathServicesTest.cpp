@@ -3,7 +3,7 @@
 #include "winapi/FileServices.h"
 
 #include "BridgeModes.h"
-#include "../winapi/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

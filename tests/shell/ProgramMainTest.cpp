@@ -1,9 +1,9 @@
 // The program as built, started with its shipped files and a fresh user configuration: it
 // makes the working initialization file and gets through start-up, on the 32-bit and on the
 // 16-bit paths.
-#include "tests/core/EnvironmentVariable.h"
+#include "tests/support/EnvironmentVariable.h"
 #include "tests/core/ProgramProcess.h"
-#include "tests/winapi/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "winapi/FileFaults.h"
 #include "winapi/FileHandles.h"
 
-#include "ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 #include "winapi/FileHandles.h"
 #include "winapi/FileServices.h"
 
-#include "ScratchFolder.h"
+#include "tests/support/EnvironmentVariable.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -164,9 +165,7 @@ TEST_F(FileServices, CurrentFolderAndFullPaths)
 
 TEST_F(FileServices, TemporaryFilesArePrivate)
 {
-    const char* savedXdg = std::getenv("XDG_RUNTIME_DIR");
-    std::string xdg = savedXdg ? savedXdg : "";
-    ::setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
+    EnvironmentVariable runtime("XDG_RUNTIME_DIR", folder.Path());
 
     char name[4096];
     UINT unique = GetTempFileName("dlgexchange", 0, name, sizeof name);
@@ -183,8 +182,6 @@ TEST_F(FileServices, TemporaryFilesArePrivate)
 
     ::unsetenv("XDG_RUNTIME_DIR");
     EXPECT_NE(TempFolder(), folder.Path());
-    if (savedXdg)
-        ::setenv("XDG_RUNTIME_DIR", xdg.c_str(), 1);
     ::unlink(name);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 0)
         << "the refused name left nothing behind";

@@ -3,7 +3,7 @@
 #include "winapi/Win32Libraries.h"
 #include "winapi/Win32Types.h"
 
-#include "ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,8 @@
 #include "winapi/TransportFolder.h"
 #include "winapi/WireFrame.h"
 
-#include "ScratchFolder.h"
+#include "tests/support/EnvironmentVariable.h"
+#include "tests/support/ScratchFolder.h"
 #include "TransportPeer.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +41,6 @@ class TransportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        savedRuntime_ = runtime ? runtime : "";
-        hadRuntime_ = runtime != nullptr;
-        ::setenv("XDG_RUNTIME_DIR", scratch_.Path().c_str(), 1);
         CloseTransport();
         own_.Install();
         RegisterRemoteMessage(kCallBack, {RemoteParam::Window});
@@ -56,10 +53,6 @@ protected:
         RestoreLocalDelivery();
         for (UINT m : {kCallBack, kPassLine})
             UnregisterRemoteMessage(m);
-        if (hadRuntime_)
-            ::setenv("XDG_RUNTIME_DIR", savedRuntime_.c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
     }
 
     // Services the transport (and pumps our windows' posts) until done() or 10 s passed.
@@ -78,8 +71,7 @@ protected:
     FakeWindows own_;
 
 private:
-    std::string savedRuntime_;
-    bool hadRuntime_ = false;
+    EnvironmentVariable runtime_{"XDG_RUNTIME_DIR", scratch_.Path()};
 };
 
 // A peer whose frame window answers the basic messages, published as `title`.

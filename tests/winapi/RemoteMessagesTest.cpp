@@ -13,7 +13,8 @@
 #include "winapi/RemoteWindows.h"
 #include "winapi/Window.h"
 
-#include "ScratchFolder.h"
+#include "tests/support/EnvironmentVariable.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,6 @@ protected:
     void SetUp() override
     {
         WindowsTest::SetUp();
-        ::setenv("XDG_RUNTIME_DIR", scratch_.Path().c_str(), 1);
         CloseTransport();
         RegisterRules();
     }
@@ -135,6 +135,7 @@ protected:
     }
 
     ScratchFolder scratch_;
+    EnvironmentVariable runtime_{"XDG_RUNTIME_DIR", scratch_.Path()};
     RecordingWindows windows_;
     pid_t peer_ = 0;
 };

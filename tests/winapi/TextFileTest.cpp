@@ -2,7 +2,7 @@
 #include "winapi/FileServices.h"
 #include "winapi/TextFile.h"
 
-#include "ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

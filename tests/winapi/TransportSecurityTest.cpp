@@ -6,7 +6,8 @@
 #include "winapi/TransportFolder.h"
 #include "winapi/WireFrame.h"
 
-#include "ScratchFolder.h"
+#include "tests/support/EnvironmentVariable.h"
+#include "tests/support/ScratchFolder.h"
 #include "TransportPeer.h"
 
 #include <gtest/gtest.h>
@@ -26,27 +27,17 @@ namespace {
 
 class TransportSecurity : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        saved_ = runtime ? std::optional<std::string>(runtime) : std::nullopt;
-        ::setenv("XDG_RUNTIME_DIR", scratch_.Path().c_str(), 1);
-        CloseTransport();
-    }
+    void SetUp() override { CloseTransport(); }
     void TearDown() override
     {
         CloseTransport();
         RestoreLocalDelivery();
-        if (saved_)
-            ::setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
     }
 
     ScratchFolder scratch_;
 
 private:
-    std::optional<std::string> saved_;
+    EnvironmentVariable runtime_{"XDG_RUNTIME_DIR", scratch_.Path()};
 };
 
 unsigned Mode(const std::string& path)

@@ -3,7 +3,8 @@
 #include "winapi/GlobalMemory.h"
 #include "winapi/LocalTransport.h"
 
-#include "ScratchFolder.h"
+#include "tests/support/EnvironmentVariable.h"
+#include "tests/support/ScratchFolder.h"
 #include "TransportPeer.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +29,6 @@ class TransportTool : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        saved_ = runtime ? std::optional<std::string>(runtime) : std::nullopt;
-        ::setenv("XDG_RUNTIME_DIR", scratch_.Path().c_str(), 1);
         CloseTransport();
         windows_.Install();
         frame_ = windows_.Create([this](HWND, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
@@ -51,10 +49,6 @@ protected:
     {
         CloseTransport();
         RestoreLocalDelivery();
-        if (saved_)
-            ::setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
     }
 
     // Runs the tool while this process answers it, as a running instance would.
@@ -104,7 +98,7 @@ protected:
     std::string received_;
 
 private:
-    std::optional<std::string> saved_;
+    EnvironmentVariable runtime_{"XDG_RUNTIME_DIR", scratch_.Path()};
 };
 
 TEST_F(TransportTool, FindsTheInstanceAndSendsOrPosts)

@@ -50,7 +50,8 @@ void WakeMessageWait()
 void ScheduleInMessageLoop(int delayMs, std::function<void()> action)
 {
     EnsureQtApplication();
-    QTimer::singleShot(delayMs, QCoreApplication::instance(), std::move(action));
+    // A precise timer: a coarse one may fire before the delay has passed.
+    QTimer::singleShot(delayMs, Qt::PreciseTimer, QCoreApplication::instance(), std::move(action));
     WakeMessageWait();
 }
 

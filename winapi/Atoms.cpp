@@ -3,9 +3,6 @@
 #include "winapi/AtomTable.h"
 #include "winapi/Text.h"
 
-#include <algorithm>
-#include <cstring>
-
 std::string AtomTable::Key(std::string_view text)
 {
     std::string key(text);
@@ -88,12 +85,7 @@ AtomTable& GlobalAtoms()
 UINT CopyName(const AtomTable& table, ATOM atom, LPSTR buffer, int size)
 {
     const std::string* text = table.Text(atom);
-    if (!text || !buffer || size <= 0)
-        return 0;
-    std::size_t n = std::min(text->size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(buffer, text->data(), n);
-    buffer[n] = '\0';
-    return static_cast<UINT>(n);
+    return text ? static_cast<UINT>(CopyTextToBuffer(*text, buffer, size)) : 0;
 }
 
 std::string_view View(LPCSTR text) { return text ? std::string_view(text) : std::string_view(); }

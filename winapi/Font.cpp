@@ -3,6 +3,7 @@
 
 #include "winapi/DeviceContext.h"
 #include "winapi/GdiObjectTable.h"
+#include "winapi/Text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -58,12 +59,7 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics)
 int GetTextFace(HDC dc, int count, LPSTR face)
 {
     FontObject* font = FontOf(dc);
-    if (!font || !face || count <= 0)
-        return 0;
-    int n = std::min(count - 1, static_cast<int>(font->Face.size()));
-    std::memcpy(face, font->Face.data(), static_cast<std::size_t>(n));
-    face[n] = '\0';
-    return n;
+    return font ? CopyTextToBuffer(font->Face, face, count) : 0;
 }
 
 BOOL GetTextExtentPoint(HDC dc, LPCSTR text, int count, SIZE* size)

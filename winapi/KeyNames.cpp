@@ -1,7 +1,6 @@
 #include "winapi/KeyNames.h"
 
-#include <algorithm>
-#include <cstring>
+#include "winapi/Text.h"
 
 namespace {
 struct KeyName {
@@ -68,8 +67,5 @@ int GetKeyNameText(LONG keyCode, LPSTR buffer, int size)
     const char* name = NameOf(scan, extended);
     if (!name && extended)
         name = NameOf(scan, false);
-    int n = name ? std::min(static_cast<int>(std::strlen(name)), size - 1) : 0;
-    std::memcpy(buffer, name ? name : "", static_cast<std::size_t>(n));
-    buffer[n] = '\0';
-    return n;
+    return CopyTextToBuffer(name ? name : "", buffer, size);
 }

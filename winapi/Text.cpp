@@ -1,6 +1,9 @@
 // Fixed cp1252 character tables and the functions on them.
 #include "winapi/Text.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 #include "winapi/CharTables.inc"
 
@@ -146,3 +149,13 @@ void OemToAnsi(LPCSTR source, LPSTR dest)
 const unsigned char* CharClassTable() { return kCharClass; }
 const unsigned char* CharUpperTable() { return kCharUpper; }
 const unsigned char* CharLowerTable() { return kCharLower; }
+
+int CopyTextToBuffer(std::string_view text, LPSTR buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}

@@ -5,6 +5,8 @@
 
 #include "winapi/Types.h"
 
+#include <string_view>
+
 BOOL IsCharAlpha(char c);
 BOOL IsCharAlphaNumeric(char c);
 BOOL IsCharUpper(char c);
@@ -37,6 +39,11 @@ void AnsiToOemBuff(LPCSTR source, LPSTR dest, UINT length);
 void OemToAnsiBuff(LPCSTR source, LPSTR dest, UINT length);
 void AnsiToOem(LPCSTR source, LPSTR dest);
 void OemToAnsi(LPCSTR source, LPSTR dest);
+
+// Copies the text into a caller's buffer of `size` bytes, cut to size - 1 bytes and always
+// terminated, as the calls that fill a buffer do; returns the number of bytes copied (0 for
+// a null buffer or a size below 1).
+int CopyTextToBuffer(std::string_view text, LPSTR buffer, int size);
 
 // The raw tables, for loops that must not pay a call per character.
 const unsigned char* CharClassTable();  // 1 letter, 2 upper, 4 lower, 8 digit

@@ -212,16 +212,6 @@ LRESULT CallWindowRecord(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lP
     return result;
 }
 
-int CopyWindowText(const std::string& text, LPSTR buffer, int size)
-{
-    if (!buffer || size <= 0)
-        return 0;
-    int n = std::min(static_cast<int>(text.size()), size - 1);
-    std::memcpy(buffer, text.data(), static_cast<std::size_t>(n));
-    buffer[n] = '\0';
-    return n;
-}
-
 bool IsRecordVisible(const WindowRecord& w)
 {
     for (const WindowRecord* r = &w; r; r = FindWindowRecord(r->Parent)) {
@@ -283,7 +273,7 @@ BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* wc)
 int GetClassName(HWND hwnd, LPSTR buffer, int size)
 {
     WindowClass* cls = ClassOf(hwnd);
-    return cls ? CopyWindowText(cls->Name, buffer, size) : 0;
+    return cls ? CopyTextToBuffer(cls->Name, buffer, size) : 0;
 }
 
 WORD GetClassWord(HWND hwnd, int index)

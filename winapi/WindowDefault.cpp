@@ -6,6 +6,7 @@
 #include "winapi/MessageBox.h"
 #include "winapi/Queue.h"
 #include "winapi/ResourceId.h"
+#include "winapi/Text.h"
 #include "winapi/Window.h"
 #include "winapi/WindowPaint.h"
 #include "winapi/WindowRecord.h"
@@ -113,7 +114,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         w->Text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
         WindowTextChanged(hwnd);
         return TRUE;
-    case WM_GETTEXT: return CopyWindowText(w->Text, reinterpret_cast<LPSTR>(lParam), wParam);
+    case WM_GETTEXT: return CopyTextToBuffer(w->Text, reinterpret_cast<LPSTR>(lParam), wParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->Text.size());
     case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
     case WM_ERASEBKGND: return EraseDefault(*w, wParam);

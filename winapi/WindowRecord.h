@@ -82,7 +82,3 @@ LRESULT CallWindowRecord(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lP
 
 // Whether the window and all its parents have WS_VISIBLE.
 bool IsRecordVisible(const WindowRecord& w);
-
-// Copies text into a caller's buffer of size bytes, cut to fit and always terminated;
-// returns the number of characters copied.
-int CopyWindowText(const std::string& text, LPSTR buffer, int size);

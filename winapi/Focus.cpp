@@ -12,14 +12,6 @@ HWND focusWindow = 0;
 HWND captureWindow = 0;
 HWND activeWindow = 0;
 
-HWND TopLevelOf(HWND hwnd)
-{
-    WindowRecord* w = FindWindowRecord(hwnd);
-    while (w && (w->Style & WS_CHILD) && FindWindowRecord(w->Parent))
-        w = FindWindowRecord(w->Parent);
-    return w ? w->Handle : 0;
-}
-
 WORD Minimized(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & WS_MINIMIZE) ? 1 : 0; }
 }
 
@@ -32,8 +24,8 @@ HWND SetFocus(HWND hwnd)
     // The caller learns the focus it had; activating the window's top-level window may have
     // moved the focus in between.
     HWND before = focusWindow;
-    if (hwnd && TopLevelOf(hwnd) != activeWindow)
-        SetActiveWindow(TopLevelOf(hwnd));
+    if (hwnd && TopLevelWindowOf(hwnd) != activeWindow)
+        SetActiveWindow(TopLevelWindowOf(hwnd));
     HWND old = focusWindow;
     if (hwnd == old)
         return before;
@@ -66,7 +58,7 @@ HWND ActivateWindowAs(HWND hwnd, WPARAM how)
 {
     if (IsRemoteWindow(hwnd))
         return ActivateRemoteWindow(hwnd) ? activeWindow : 0;
-    hwnd = TopLevelOf(hwnd);
+    hwnd = TopLevelWindowOf(hwnd);
     HWND old = activeWindow;
     if (hwnd == old)
         return old;

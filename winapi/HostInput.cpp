@@ -75,14 +75,6 @@ Qt::KeyboardModifiers QtModifiers(unsigned modifiers)
     return m;
 }
 
-WindowRecord* TopLevelRecord(HWND hwnd)
-{
-    WindowRecord* w = FindWindowRecord(hwnd);
-    while (w && (w->Style & WS_CHILD) && FindWindowRecord(w->Parent))
-        w = FindWindowRecord(w->Parent);
-    return w;
-}
-
 QWidget* ClientWidgetOf(HWND hwnd)
 {
     WindowRecord* w = FindWindowRecord(hwnd);

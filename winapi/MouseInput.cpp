@@ -66,20 +66,12 @@ WPARAM KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
     return flags;
 }
 
-HWND TopLevelOf(HWND hwnd)
-{
-    WindowRecord* w = FindWindowRecord(hwnd);
-    while (w && (w->Style & WS_CHILD) && FindWindowRecord(w->Parent))
-        w = FindWindowRecord(w->Parent);
-    return w ? w->Handle : 0;
-}
-
 LPARAM PackPoint(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
 
 // WM_MOUSEACTIVATE and the activation it asks for; false when the click is to be dropped.
 bool MouseActivate(HWND target, int hit, UINT message)
 {
-    HWND top = TopLevelOf(target);
+    HWND top = TopLevelWindowOf(target);
     LRESULT answer = SendMessage(target, WM_MOUSEACTIVATE, top, MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
     bool activate = answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT;
     if (activate && top && IsWindow(top) && GetActiveWindow() != top)
@@ -186,7 +178,7 @@ void RouteHostMouse(HWND receiver, QMouseEvent* event)
     int index = button ? static_cast<int>(button - kButtons) : 0;
 
     HWND captured = GetCapture();
-    WindowHit target = captured ? WindowHit{captured, HTCLIENT} : HitTestWindows(screen, TopLevelOf(receiver));
+    WindowHit target = captured ? WindowHit{captured, HTCLIENT} : HitTestWindows(screen, TopLevelWindowOf(receiver));
     if (!target.Window)
         return;
     bool press = type == QEvent::MouseButtonPress;
@@ -218,7 +210,7 @@ void RouteHostWheel(HWND receiver, QWheelEvent* event)
     POINT screen{global.x(), global.y()};
     HWND under = GetCapture();
     if (!under)
-        under = HitTestWindows(screen, TopLevelOf(receiver)).Window;
+        under = HitTestWindows(screen, TopLevelWindowOf(receiver)).Window;
     QPoint delta = event->angleDelta();
     if (delta.y())
         if (HWND target = ScrollTarget(under, WS_VSCROLL))

@@ -8,8 +8,6 @@
 #include <algorithm>
 
 namespace {
-bool IsTopLevel(const WindowRecord& w) { return !(w.Style & WS_CHILD); }
-
 int FrameThickness(DWORD style, DWORD exStyle)
 {
     if (style & WS_THICKFRAME)

@@ -198,6 +198,14 @@ void SendCreationSize(const WindowRecord& w)
 
 WindowRecord* FindWindowRecord(HWND hwnd) { return windows.Find(hwnd); }
 
+WindowRecord* TopLevelRecord(HWND hwnd)
+{
+    WindowRecord* w = FindWindowRecord(hwnd);
+    while (w && !IsTopLevel(*w) && FindWindowRecord(w->Parent))
+        w = FindWindowRecord(w->Parent);
+    return w;
+}
+
 const std::vector<HWND>& TopLevelWindows() { return topLevel; }
 
 LRESULT CallWindowRecord(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam)

@@ -1,5 +1,5 @@
 // The stand-in's record of one window and of one window class. Internal to winapi/: the
-// window, queue, paint, focus and (later) on-screen modules share these records; the
+// window, queue, paint, focus and on-screen modules share these records; the
 // program sees only handles. The window table owns the records.
 #pragma once
 
@@ -73,6 +73,17 @@ struct WindowRecord {
 
 // The record of a live window; null for 0, a destroyed or a foreign handle.
 WindowRecord* FindWindowRecord(HWND hwnd);
+
+// A window without WS_CHILD: its rectangle is in screen coordinates and it has an owner.
+inline bool IsTopLevel(const WindowRecord& w) { return !(w.Style & WS_CHILD); }
+// The top-level window a window lies in (itself when it is top-level); null for a handle
+// that is not a live window.
+WindowRecord* TopLevelRecord(HWND hwnd);
+inline HWND TopLevelWindowOf(HWND hwnd)
+{
+    WindowRecord* top = TopLevelRecord(hwnd);
+    return top ? top->Handle : 0;
+}
 
 // The top-level windows in Z order, topmost first.
 const std::vector<HWND>& TopLevelWindows();

@@ -42,8 +42,6 @@ ShowCommand CommandOf(int command)
     }
 }
 
-bool IsTopLevel(const WindowRecord& w) { return !(w.Style & WS_CHILD); }
-
 ShowState StateOf(const WindowRecord& w)
 {
     if (w.Style & WS_MINIMIZE)

@@ -30,8 +30,6 @@
 namespace {
 QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
-bool IsTopLevel(const WindowRecord& w) { return !(w.Style & WS_CHILD); }
-
 QColor SysColor(int index)
 {
     COLORREF c = GetSysColor(index);
@@ -506,9 +504,7 @@ void HostActivationChanged(HWND active)
 
 void BringHostWindowToFront(HWND hwnd)
 {
-    WindowRecord* w = FindWindowRecord(hwnd);
-    while (w && (w->Style & WS_CHILD))
-        w = FindWindowRecord(w->Parent);
+    WindowRecord* w = TopLevelRecord(hwnd);
     if (w && w->Surface && w->Surface->Frame && !w->Surface->Frame->isHidden()) {
         RaiseTopLevel(*w->Surface->Frame);
         w->Surface->Frame->activateWindow();

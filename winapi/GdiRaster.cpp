@@ -68,13 +68,6 @@ BYTE TernaryFromRop2(int rop2)
     return code;
 }
 
-QRgb ColorToRgb(COLORREF color) { return qRgb(GetRValue(color), GetGValue(color), GetBValue(color)); }
-
-COLORREF RgbToColor(QRgb rgb)
-{
-    return RGB(static_cast<BYTE>(qRed(rgb)), static_cast<BYTE>(qGreen(rgb)), static_cast<BYTE>(qBlue(rgb)));
-}
-
 bool DrawableArea(const DeviceContext& dc, RECT* area)
 {
     *area = RECT{};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "winapi/DeviceContext.h"
+#include "winapi/QtValues.h"
 
 #include <QImage>
 
@@ -15,10 +16,6 @@ inline BYTE TernaryCode(DWORD rop) { return static_cast<BYTE>((rop >> 16) & 0xFF
 BYTE TernaryFromRop2(int rop2);
 inline bool UsesPattern(BYTE code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
 inline bool UsesSource(BYTE code) { return ((code >> 2) & 0x33) != (code & 0x33); }
-
-// COLORREF to pixel: the top byte is ignored, so 0xFFFFFFFF is white.
-QRgb ColorToRgb(COLORREF color);
-COLORREF RgbToColor(QRgb rgb);
 
 // The target's bounds within the DC's clip; false when nothing can be drawn.
 bool DrawableArea(const DeviceContext& dc, RECT* area);

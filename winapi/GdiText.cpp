@@ -21,8 +21,6 @@ struct TextRun {
     int Width = 0;
 };
 
-QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-
 int RunWidth(const FontObject& font, const char* text, int count, const int* dx)
 {
     if (!dx)

@@ -4,6 +4,7 @@
 #include "winapi/Focus.h"
 #include "winapi/Gdi.h"
 #include "winapi/NonClient.h"
+#include "winapi/QtValues.h"
 #include "winapi/VirtualKeys.h"
 #include "winapi/WindowRecord.h"
 #include "winapi/WindowSurface.h"
@@ -273,6 +274,5 @@ COLORREF ShownPixel(HWND hwnd, int x, int y)
     if (!client || x < 0 || y < 0 || x >= client->width() || y >= client->height())
         return CLR_INVALID;
     QImage shown = client->grab(QRect(x, y, 1, 1)).toImage();
-    QRgb p = shown.pixel(0, 0);
-    return RGB(static_cast<BYTE>(qRed(p)), static_cast<BYTE>(qGreen(p)), static_cast<BYTE>(qBlue(p)));
+    return RgbToColor(shown.pixel(0, 0));
 }

@@ -11,6 +11,7 @@
 #include "winapi/MouseInput.h"
 #include "winapi/NonClient.h"
 #include "winapi/QtApplication.h"
+#include "winapi/QtValues.h"
 #include "winapi/Queue.h"
 #include "winapi/Rect.h"
 #include "winapi/ScrollBars.h"
@@ -28,14 +29,6 @@
 #include <QWindow>
 
 namespace {
-QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-
-QColor SysColor(int index)
-{
-    COLORREF c = GetSysColor(index);
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
 bool OffscreenPlatform() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
 // The offscreen platform keeps no stacking of top-level windows (and says so on every raise).

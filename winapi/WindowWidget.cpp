@@ -7,6 +7,7 @@
 #include "winapi/KeyInput.h"
 #include "winapi/MouseInput.h"
 #include "winapi/NonClient.h"
+#include "winapi/QtValues.h"
 #include "winapi/Queue.h"
 #include "winapi/WindowRecord.h"
 #include "winapi/WindowSurface.h"
@@ -18,14 +19,6 @@
 
 namespace {
 int hostEventDepth = 0;
-
-QColor SysColor(int index)
-{
-    COLORREF c = GetSysColor(index);
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
-QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 // A caption is shown active while the keyboard focus is in its window.
 bool CaptionActive(const WindowRecord& w)

@@ -1,3 +1,4 @@
+#include "GdiTestCanvas.h"
 #include "ScreenTestSupport.h"
 
 #include "tests/support/MessageLoop.h"
@@ -63,25 +64,13 @@ protected:
         return hwnd;
     }
 
-    static COLORREF At(HWND hwnd, int x, int y)
-    {
-        QRgb p = FindWindowRecord(hwnd)->Surface->Backing.pixel(x, y);
-        return RGB(static_cast<BYTE>(qRed(p)), static_cast<BYTE>(qGreen(p)), static_cast<BYTE>(qBlue(p)));
-    }
+    static const QImage& Backing(HWND hwnd) { return FindWindowRecord(hwnd)->Surface->Backing; }
+    static COLORREF At(HWND hwnd, int x, int y) { return RgbToColor(Backing(hwnd).pixel(x, y)); }
 
-    // The columns of the client area's backing that hold ink (not the background) in a band.
+    // The part of the client area's backing that holds ink (not the background) in a band.
     static QRect Ink(HWND hwnd, QRect area, COLORREF background = kWhite)
     {
-        QRect box;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x) {
-                COLORREF c = At(hwnd, x, y);
-                int d = std::abs(GetRValue(c) - GetRValue(background)) + std::abs(GetGValue(c) - GetGValue(background)) +
-                        std::abs(GetBValue(c) - GetBValue(background));
-                if (d > 96)
-                    box = box.united(QRect(x, y, 1, 1));
-            }
-        return box;
+        return InkIn(Backing(hwnd), area, background);
     }
 
     std::vector<PAINTSTRUCT> Paints;

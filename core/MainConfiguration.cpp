@@ -1,6 +1,5 @@
 #include "core/MainConfiguration.h"
 
-#include "core/CharacterClasses.h"
 #include "core/InitFileReader.h"
 #include "core/InitFileWriter.h"
 #include "core/SettingsRecords.h"
@@ -74,19 +73,6 @@ void SetDefaultCharacterBlock(MainConfiguration& configuration)
 bool IsUsableNameCharacter(const std::string& character)
 {
     return character.size() == 1 && character[0] != '/' && character[0] != '\0';
-}
-
-void RebuildCharacterClasses(const MainConfiguration& configuration)
-{
-    CharacterSettings settings;
-    settings.Korean16BitChars = configuration.Korean16BitChars != 0;
-    settings.UseCustomAlphabet = configuration.UseCustomAlphabet != 0;
-    settings.Alphabet = configuration.Alphabet;
-    settings.LeftSeparators = configuration.LeftSeparators;
-    settings.LeftSeparatorsExtra = configuration.LeftSeparatorsExtra;
-    settings.RightSeparators = configuration.RightSeparators;
-    settings.RightSeparatorsExtra = configuration.RightSeparatorsExtra;
-    BuildCharClasses(settings);
 }
 
 void ReadCustomColorsSection(InitFileReader& reader)

@@ -67,9 +67,6 @@ bool SystemHasDoubleByteCharacters();
 // A backup or auto-save character is usable: one character, neither "/" nor NUL.
 bool IsUsableNameCharacter(const std::string& character);
 
-// Rebuilds the character classes from the character block.
-void RebuildCharacterClasses(const MainConfiguration& configuration);
-
 // Section 36: the sixteen custom colours.
 void ReadCustomColorsSection(InitFileReader& reader);
 void WriteCustomColorsSection(InitFileWriter& writer);

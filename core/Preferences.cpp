@@ -1,5 +1,6 @@
 #include "core/Preferences.h"
 
+#include "core/CharacterClasses.h"
 #include "core/InitFileReader.h"
 #include "core/InitFileWriter.h"
 #include "core/MessageBoxes.h"
@@ -99,7 +100,7 @@ void ReadPreferencesSection(InitFileReader& reader)
         SetOldCharacterBlock(*Settings.MainConfiguration, p);
     else
         ReadCharacterBlock(reader, *Settings.MainConfiguration);
-    RebuildCharacterClasses(*Settings.MainConfiguration);
+    BuildCharClasses();
 }
 
 void WritePreferencesSection(InitFileWriter& writer)

@@ -61,13 +61,15 @@ void SetDefaultCharacterBlock(MainConfiguration& configuration)
     configuration.Korean16BitChars = SystemHasDoubleByteCharacters() ? 1 : 0;
     configuration.ApostropheInWords = 1;
     configuration.UseCustomAlphabet = 1;
-    configuration.BackupChar = "~";
-    configuration.AutoSaveChar = "$";
+    // The one-character fields are assigned characters, not one-character literals, which
+    // GCC 12 takes for overlapping copies (a false -Wrestrict warning).
+    configuration.BackupChar = DefaultBackupChar;
+    configuration.AutoSaveChar = DefaultAutoSaveChar;
     configuration.Alphabet = BuildDefaultAlphabet(configuration.Korean16BitChars != 0);
     configuration.LeftSeparators = DefaultSeparators;
-    configuration.LeftSeparatorsExtra = "\\";
+    configuration.LeftSeparatorsExtra = '\\';
     configuration.RightSeparators = DefaultSeparators;
-    configuration.RightSeparatorsExtra = " ";
+    configuration.RightSeparatorsExtra = ' ';
 }
 
 bool IsUsableNameCharacter(const std::string& character)

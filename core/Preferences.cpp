@@ -21,7 +21,7 @@ constexpr const char* UnusableCharacterText =
     "The Backup or Auto-Save Character cannot be \"/\" or empty: the default character is used.";
 
 // A backup or auto-save character from the file, or the default when it cannot be used.
-void ReadNameCharacter(InitFileReader& reader, std::string& field, const char* fallback, bool& refused)
+void ReadNameCharacter(InitFileReader& reader, std::string& field, char fallback, bool& refused)
 {
     std::string character;
     if (!reader.String(character, 1))
@@ -44,8 +44,8 @@ void ReadCharacterBlock(InitFileReader& reader, MainConfiguration& configuration
     reader.Booleans({&configuration.AltBackupChar, &configuration.AltAutoSaveChar, &configuration.Korean16BitChars,
                           &configuration.ApostropheInWords, &configuration.UseCustomAlphabet});
     bool refused = false;
-    ReadNameCharacter(reader, configuration.BackupChar, "~", refused);
-    ReadNameCharacter(reader, configuration.AutoSaveChar, "$", refused);
+    ReadNameCharacter(reader, configuration.BackupChar, DefaultBackupChar, refused);
+    ReadNameCharacter(reader, configuration.AutoSaveChar, DefaultAutoSaveChar, refused);
     for (std::string* text : {&configuration.Alphabet, &configuration.LeftSeparators, &configuration.LeftSeparatorsExtra,
                               &configuration.RightSeparators, &configuration.RightSeparatorsExtra})
         reader.String(*text);

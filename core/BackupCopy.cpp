@@ -33,8 +33,7 @@ std::string BackupName(std::string_view source, const BackupNaming& naming)
         name = source;
         name.back() = naming.BackupChar;
     } else {
-        PathParts parts = SplitPath(source);
-        name = parts.Folder + parts.Name + naming.Extension;
+        name = ReplaceExtension(source, naming.Extension);
     }
     if (name == source)
         return {};

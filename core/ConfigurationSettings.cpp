@@ -36,21 +36,6 @@ void ClearFileHistory(ConfigurationSettings& settings)
 }
 
 namespace {
-bool ReadFlag(InitFileReader& reader, bool& flag)
-{
-    Boolean16 word = 0;
-    if (!reader.Boolean(word))
-        return false;
-    flag = word != 0;
-    return true;
-}
-
-void ReadBooleans(InitFileReader& reader, std::initializer_list<Boolean16*> fields)
-{
-    for (Boolean16* field : fields)
-        reader.Boolean(*field);
-}
-
 // One remembered file: its path, then nine numbers on one line.
 bool ReadFileHistoryEntry(InitFileReader& reader, FileHistoryEntry& entry)
 {
@@ -79,13 +64,13 @@ bool ReadFileHistoryEntry(InitFileReader& reader, FileHistoryEntry& entry)
 void ReadFileNameOptionsSection(InitFileReader& reader)
 {
     PlatformFlags& flags = Platform();
-    ReadFlag(reader, flags.NameCaseDefault);
-    ReadFlag(reader, flags.NameCaseUpper);
-    ReadFlag(reader, flags.NameCaseLower);
-    ReadFlag(reader, flags.NamesCaseSensitive);
-    ReadFlag(reader, flags.LongFileNames);
+    reader.Boolean(flags.NameCaseDefault);
+    reader.Boolean(flags.NameCaseUpper);
+    reader.Boolean(flags.NameCaseLower);
+    reader.Boolean(flags.NamesCaseSensitive);
+    reader.Boolean(flags.LongFileNames);
     if (reader.Format() > 4)
-        ReadFlag(reader, flags.Use32BitDialogs);
+        reader.Boolean(flags.Use32BitDialogs);
     if (reader.Format() > 6 && Settings.ConfigurationSettings)
         reader.Boolean(Settings.ConfigurationSettings->Load32BitApi);
     ApplyFileNameOptions();
@@ -106,7 +91,7 @@ void ReadConfigurationSection(InitFileReader& reader)
         return;
     ConfigurationSettings& c = *Settings.ConfigurationSettings;
     int f = reader.Format();
-    ReadBooleans(reader, {&c.OneInstanceOnly, &c.BackupSettings, &c.SaveSettingsOnExit, &c.FileMenuLengthOn});
+    reader.Booleans({&c.OneInstanceOnly, &c.BackupSettings, &c.SaveSettingsOnExit, &c.FileMenuLengthOn});
     if (f > 14)
         reader.Boolean(c.FileListLengthOn);
     else
@@ -114,9 +99,9 @@ void ReadConfigurationSection(InitFileReader& reader)
     reader.Boolean(c.IncludeReadonlyFiles);
     if (f < 16) {
         Boolean16 dropped = 0;
-        ReadBooleans(reader, {&dropped, &dropped, &dropped});
+        reader.Booleans({&dropped, &dropped, &dropped});
     }
-    ReadBooleans(reader, {&c.SaveCaretPosition, &c.RestoreOpenedDocuments});
+    reader.Booleans({&c.SaveCaretPosition, &c.RestoreOpenedDocuments});
     if (f >= 14)
         reader.Boolean(c.SaveChildLayout);
     else

@@ -128,11 +128,8 @@ void ReadPairs(InitFileReader& reader, ConversionTable& table)
 void ReadOneTable(InitFileReader& reader, ConversionTable& table, bool& outOfBounds)
 {
     ResetTable(table);
-    Boolean16* options[] = {&table.AnsiToOemBefore, &table.OemToAnsiBefore, &table.AnsiToOemAfter,
-                            &table.OemToAnsiAfter,  &table.CharMapOn,       &table.CharStringOn,
-                            &table.StringPairsOn};
-    for (Boolean16* option : options)
-        reader.Boolean(*option);
+    reader.Booleans({&table.AnsiToOemBefore, &table.OemToAnsiBefore, &table.AnsiToOemAfter, &table.OemToAnsiAfter,
+                     &table.CharMapOn, &table.CharStringOn, &table.StringPairsOn});
     ReadCharMap(reader, table, outOfBounds);
     ReadCharStrings(reader, table, outOfBounds);
     ReadPairs(reader, table);

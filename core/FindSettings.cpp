@@ -11,8 +11,7 @@ void ReadFindSection(InitFileReader& reader)
     if (!Settings.FindSettings)
         return;
     FindSettings& f = *Settings.FindSettings;
-    for (Boolean16* field : {&f.CaseSensitive, &f.PromptOnReplace, &f.WholeDocument, &f.ReplaceAll})
-        reader.Boolean(*field);
+    reader.Booleans({&f.CaseSensitive, &f.PromptOnReplace, &f.WholeDocument, &f.ReplaceAll});
     // Older files end the section after four lines.
     if (!reader.NextLineIsEmpty())
         reader.Boolean(f.AllDocuments);

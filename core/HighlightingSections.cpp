@@ -15,13 +15,6 @@ constexpr std::size_t ListLimit = static_cast<std::size_t>(MaxHighlightEntries);
 
 // ---- Reading ------------------------------------------------------------------------------
 
-void ReadFlag(InitFileReader& reader, bool& field)
-{
-    Boolean16 word = 0;
-    if (reader.Boolean(word))
-        field = word != 0;
-}
-
 // Cut to the defined flags, so that no stored style can pose as "no style" or "end of run".
 void ReadStyle(InitFileReader& reader, HighlightStyle& field)
 {
@@ -48,11 +41,11 @@ void ReadFilterSet(InitFileReader& reader, FilterSet& f)
 {
     reader.String(f.Name);
     reader.String(f.Definition);
-    ReadFlag(reader, f.ApplyFileFilter);
+    reader.Boolean(f.ApplyFileFilter);
     reader.String(f.FileFilter);
-    ReadFlag(reader, f.Enabled);
-    ReadFlag(reader, f.BeginningOfLine);
-    ReadFlag(reader, f.EndOfLine);
+    reader.Boolean(f.Enabled);
+    reader.Boolean(f.BeginningOfLine);
+    reader.Boolean(f.EndOfLine);
     ReadStyle(reader, f.Style);
     ReadReferences(reader, f.BeforeName, f.AfterName, f.BeforeIndex, f.AfterIndex);
 }
@@ -62,13 +55,13 @@ void ReadLineSwitch(InitFileReader& reader, LineSwitch& s)
     reader.String(s.Name);
     if (reader.Format() > LastFormatWithoutSwitchString) {
         reader.String(s.SwitchString);
-        ReadFlag(reader, s.CaseSensitive);
+        reader.Boolean(s.CaseSensitive);
     }
-    ReadFlag(reader, s.ApplyFileFilter);
+    reader.Boolean(s.ApplyFileFilter);
     reader.String(s.FileFilter);
-    ReadFlag(reader, s.Enabled);
-    ReadFlag(reader, s.HighPriority);
-    ReadFlag(reader, s.IncludeOff);
+    reader.Boolean(s.Enabled);
+    reader.Boolean(s.HighPriority);
+    reader.Boolean(s.IncludeOff);
     ReadStyle(reader, s.Style);
     ReadReferences(reader, s.BeginName, s.EndName, s.BeginIndex, s.EndIndex);
 }
@@ -76,12 +69,12 @@ void ReadLineSwitch(InitFileReader& reader, LineSwitch& s)
 void ReadReservedWordList(InitFileReader& reader, ReservedWordList& l)
 {
     reader.String(l.Name);
-    ReadFlag(reader, l.ApplyFileFilter);
+    reader.Boolean(l.ApplyFileFilter);
     reader.String(l.FileFilter);
-    ReadFlag(reader, l.Enabled);
-    ReadFlag(reader, l.BeginningOfLine);
-    ReadFlag(reader, l.EndOfLine);
-    ReadFlag(reader, l.CaseSensitive);
+    reader.Boolean(l.Enabled);
+    reader.Boolean(l.BeginningOfLine);
+    reader.Boolean(l.EndOfLine);
+    reader.Boolean(l.CaseSensitive);
     ReadStyle(reader, l.Style);
     ReadReferences(reader, l.BeforeName, l.AfterName, l.BeforeIndex, l.AfterIndex);
     reader.StringList(l.Words, ListEntryLength);
@@ -122,8 +115,6 @@ void CompileOrFail(InitFileReader& reader, FilterSet& f)
 
 // ---- Writing ------------------------------------------------------------------------------
 
-void WriteFlag(InitFileWriter& writer, bool flag) { writer.Boolean(flag ? 1 : 0); }
-
 // A name written as an empty line would end the section there.
 bool Writable(const std::string& name)
 {
@@ -143,11 +134,11 @@ void WriteFilterSet(InitFileWriter& writer, const FilterSet& f)
 {
     writer.String(f.Name);
     writer.String(f.Definition);
-    WriteFlag(writer, f.ApplyFileFilter);
+    writer.Boolean(f.ApplyFileFilter);
     writer.String(f.FileFilter);
-    WriteFlag(writer, f.Enabled);
-    WriteFlag(writer, f.BeginningOfLine);
-    WriteFlag(writer, f.EndOfLine);
+    writer.Boolean(f.Enabled);
+    writer.Boolean(f.BeginningOfLine);
+    writer.Boolean(f.EndOfLine);
     writer.Number(f.Style);
     writer.String(f.BeforeName);
     writer.String(f.AfterName);
@@ -157,12 +148,12 @@ void WriteLineSwitch(InitFileWriter& writer, const LineSwitch& s)
 {
     writer.String(s.Name);
     writer.String(s.SwitchString);
-    WriteFlag(writer, s.CaseSensitive);
-    WriteFlag(writer, s.ApplyFileFilter);
+    writer.Boolean(s.CaseSensitive);
+    writer.Boolean(s.ApplyFileFilter);
     writer.String(s.FileFilter);
-    WriteFlag(writer, s.Enabled);
-    WriteFlag(writer, s.HighPriority);
-    WriteFlag(writer, s.IncludeOff);
+    writer.Boolean(s.Enabled);
+    writer.Boolean(s.HighPriority);
+    writer.Boolean(s.IncludeOff);
     writer.Number(s.Style);
     writer.String(s.BeginName);
     writer.String(s.EndName);
@@ -171,12 +162,12 @@ void WriteLineSwitch(InitFileWriter& writer, const LineSwitch& s)
 void WriteReservedWordList(InitFileWriter& writer, const ReservedWordList& l)
 {
     writer.String(l.Name);
-    WriteFlag(writer, l.ApplyFileFilter);
+    writer.Boolean(l.ApplyFileFilter);
     writer.String(l.FileFilter);
-    WriteFlag(writer, l.Enabled);
-    WriteFlag(writer, l.BeginningOfLine);
-    WriteFlag(writer, l.EndOfLine);
-    WriteFlag(writer, l.CaseSensitive);
+    writer.Boolean(l.Enabled);
+    writer.Boolean(l.BeginningOfLine);
+    writer.Boolean(l.EndOfLine);
+    writer.Boolean(l.CaseSensitive);
     writer.Number(l.Style);
     writer.String(l.BeforeName);
     writer.String(l.AfterName);

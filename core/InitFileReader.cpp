@@ -127,6 +127,21 @@ bool InitFileReader::Boolean(Boolean8& field)
     return true;
 }
 
+bool InitFileReader::Boolean(bool& field)
+{
+    Boolean16 word = 0;
+    if (!Boolean(word))
+        return false;
+    field = word != 0;
+    return true;
+}
+
+void InitFileReader::Booleans(std::initializer_list<Boolean16*> fields)
+{
+    for (Boolean16* field : fields)
+        Boolean(*field);
+}
+
 bool InitFileReader::Numbers(std::vector<long long>& values, std::size_t count)
 {
     std::string line;

@@ -10,6 +10,7 @@
 #include "core/SettingsFields.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     // the value marks the read as failed and leaves the field untouched.
     bool Boolean(Boolean16& field);
     bool Boolean(Boolean8& field);
+    bool Boolean(bool& field);
+    // Each field in turn, one a line.
+    void Booleans(std::initializer_list<Boolean16*> fields);
     template <class T>
     bool Number(T& field, long long low = std::numeric_limits<T>::min(),
                 long long high = std::numeric_limits<T>::max())

@@ -19,14 +19,12 @@ void ReadLayoutSection(InitFileReader& reader)
         return;
     LayoutSettings& l = *Settings.LayoutSettings;
     int f = reader.Format();
-    for (Boolean16* field : {&l.InsertMode, &l.WrapMode, &l.AutoIndent, &l.KeepAllSpaces, &l.TrimLines, &l.TrimFiles,
-                             &l.IndentedParagraphs, &l.TexCsParagraphs, &l.FormatIndentedLines})
-        reader.Boolean(*field);
+    reader.Booleans({&l.InsertMode, &l.WrapMode, &l.AutoIndent, &l.KeepAllSpaces, &l.TrimLines, &l.TrimFiles,
+                     &l.IndentedParagraphs, &l.TexCsParagraphs, &l.FormatIndentedLines});
     if (f > 2)
         reader.Boolean(l.LineWrappingEnabled);
-    for (Boolean16* field : {&l.StatusUseColors, &l.StatusRespondToClicks, &l.StatusNoToggleOnClicks, &l.StatusTime,
-                             &l.StatusDate})
-        reader.Boolean(*field);
+    reader.Booleans({&l.StatusUseColors, &l.StatusRespondToClicks, &l.StatusNoToggleOnClicks, &l.StatusTime,
+                     &l.StatusDate});
     if (f > 5)
         reader.Boolean(l.StatusMainFile);
     reader.Number(l.RightMargin, 1, 999);
@@ -37,15 +35,12 @@ void ReadLayoutSection(InitFileReader& reader)
     reader.Number(l.PrintTop, 0, 99);
     reader.Number(l.PrintBottom, 0, 99);
     reader.Number(l.PrintLineSpacing, 500, 5000);
-    for (Boolean16* field : {&l.SpacingSingle, &l.SpacingDouble, &l.SpacingCustom, &l.UseDefaultPrinter})
-        reader.Boolean(*field);
+    reader.Booleans({&l.SpacingSingle, &l.SpacingDouble, &l.SpacingCustom, &l.UseDefaultPrinter});
     if (f < 20)
         return;
-    for (Boolean16* field : {&l.PrintUseCustomFont, &l.PrintHighlighting, &l.PrintInColors})
-        reader.Boolean(*field);
+    reader.Booleans({&l.PrintUseCustomFont, &l.PrintHighlighting, &l.PrintInColors});
     if (f > 21)
-        for (Boolean16* field : {&l.PrintPageHeaders, &l.PrintLineNumbers, &l.PrintWrapLongLines})
-            reader.Boolean(*field);
+        reader.Booleans({&l.PrintPageHeaders, &l.PrintLineNumbers, &l.PrintWrapLongLines});
     reader.Font(l.PrintFont);
 }
 

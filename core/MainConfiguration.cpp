@@ -1,6 +1,5 @@
 #include "core/MainConfiguration.h"
 
-#include "core/CharacterClasses.h"
 #include "core/InitFileReader.h"
 #include "core/InitFileWriter.h"
 #include "core/SettingsRecords.h"
@@ -62,31 +61,20 @@ void SetDefaultCharacterBlock(MainConfiguration& configuration)
     configuration.Korean16BitChars = SystemHasDoubleByteCharacters() ? 1 : 0;
     configuration.ApostropheInWords = 1;
     configuration.UseCustomAlphabet = 1;
-    configuration.BackupChar = "~";
-    configuration.AutoSaveChar = "$";
+    // The one-character fields are assigned characters, not one-character literals, which
+    // GCC 12 takes for overlapping copies (a false -Wrestrict warning).
+    configuration.BackupChar = DefaultBackupChar;
+    configuration.AutoSaveChar = DefaultAutoSaveChar;
     configuration.Alphabet = BuildDefaultAlphabet(configuration.Korean16BitChars != 0);
     configuration.LeftSeparators = DefaultSeparators;
-    configuration.LeftSeparatorsExtra = "\\";
+    configuration.LeftSeparatorsExtra = '\\';
     configuration.RightSeparators = DefaultSeparators;
-    configuration.RightSeparatorsExtra = " ";
+    configuration.RightSeparatorsExtra = ' ';
 }
 
 bool IsUsableNameCharacter(const std::string& character)
 {
     return character.size() == 1 && character[0] != '/' && character[0] != '\0';
-}
-
-void RebuildCharacterClasses(const MainConfiguration& configuration)
-{
-    CharacterSettings settings;
-    settings.Korean16BitChars = configuration.Korean16BitChars != 0;
-    settings.UseCustomAlphabet = configuration.UseCustomAlphabet != 0;
-    settings.Alphabet = configuration.Alphabet;
-    settings.LeftSeparators = configuration.LeftSeparators;
-    settings.LeftSeparatorsExtra = configuration.LeftSeparatorsExtra;
-    settings.RightSeparators = configuration.RightSeparators;
-    settings.RightSeparatorsExtra = configuration.RightSeparatorsExtra;
-    BuildCharClasses(settings);
 }
 
 void ReadCustomColorsSection(InitFileReader& reader)

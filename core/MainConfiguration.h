@@ -15,6 +15,10 @@
 class InitFileReader;
 class InitFileWriter;
 
+// The backup and auto-save characters of a new or damaged character block.
+constexpr char DefaultBackupChar = '~';
+constexpr char DefaultAutoSaveChar = '$';
+
 struct MainConfiguration {
     // Character block, section 12.
     Boolean16 DisableSaveCommand = 0;  // Save stays disabled for an unmodified document
@@ -25,8 +29,8 @@ struct MainConfiguration {
     Boolean16 UseCustomAlphabet = 0;
     // One character each. Never "/" or NUL, which would put the copy in another folder or
     // give it the name of its source.
-    std::string BackupChar = "~";
-    std::string AutoSaveChar = "$";
+    std::string BackupChar{DefaultBackupChar};
+    std::string AutoSaveChar{DefaultAutoSaveChar};
     std::string Alphabet;  // pairs of an upper-case character and its lower case
     std::string LeftSeparators, LeftSeparatorsExtra;
     std::string RightSeparators, RightSeparatorsExtra;
@@ -66,9 +70,6 @@ bool SystemHasDoubleByteCharacters();
 
 // A backup or auto-save character is usable: one character, neither "/" nor NUL.
 bool IsUsableNameCharacter(const std::string& character);
-
-// Rebuilds the character classes from the character block.
-void RebuildCharacterClasses(const MainConfiguration& configuration);
 
 // Section 36: the sixteen custom colours.
 void ReadCustomColorsSection(InitFileReader& reader);

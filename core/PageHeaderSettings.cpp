@@ -43,10 +43,9 @@ void ReadPageHeaderSection(InitFileReader& reader)
         return;
     PageHeaderSettings& h = *Settings.PageHeaderSettings;
     h.SectionRead = 1;
-    for (Boolean16* field : {&h.LeadingZeros, &h.NumberDefaultColor, &h.NumberDefaultFont, &h.NumberUnderlined,
-                             &h.NumberItalic, &h.NumberBold, &h.HeaderFileName, &h.HeaderDateTime,
-                             &h.HeaderPageNumbers, &h.HeaderCustomFont})
-        reader.Boolean(*field);
+    reader.Booleans({&h.LeadingZeros, &h.NumberDefaultColor, &h.NumberDefaultFont, &h.NumberUnderlined,
+                     &h.NumberItalic, &h.NumberBold, &h.HeaderFileName, &h.HeaderDateTime,
+                     &h.HeaderPageNumbers, &h.HeaderCustomFont});
     reader.String(h.PageLabel, PageLabelLength);
     reader.Color(h.NumberColor);
     reader.Color(h.HeaderBackground);

@@ -10,8 +10,16 @@ PathParts SplitPath(std::string_view path)
     std::string_view name = PathFileName(path);
     std::string_view extension = PathExtension(path);
     name.remove_suffix(extension.size());
-    return {std::string(path.substr(0, path.size() - PathFileName(path).size())), std::string(name),
-            std::string(extension)};
+    return {std::string(PathFolder(path)), std::string(name), std::string(extension)};
+}
+
+std::string_view PathFolder(std::string_view path) { return path.substr(0, path.size() - PathFileName(path).size()); }
+
+std::string ReplaceExtension(std::string_view path, std::string_view extension)
+{
+    std::string result(path.substr(0, path.size() - PathExtension(path).size()));
+    result += extension;
+    return result;
 }
 
 int ChangeDirectoryTo(std::string_view path, bool isFile)

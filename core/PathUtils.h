@@ -18,6 +18,13 @@ struct PathParts {
 // makes one; a name that begins with its only dot (".tarnelrc") has none.
 PathParts SplitPath(std::string_view path);
 
+// The folder part of SplitPath alone: up to and including the last "/", empty when none.
+std::string_view PathFolder(std::string_view path);
+
+// The path with the extension of its last component replaced by `extension` (with its dot),
+// or `extension` added when that component has none.
+std::string ReplaceExtension(std::string_view path, std::string_view extension);
+
 // Makes the path's folder (isFile) or the path itself the current folder. One trailing "/"
 // is removed, except from the root "/". Returns the I/O result, 0 when done.
 int ChangeDirectoryTo(std::string_view path, bool isFile);

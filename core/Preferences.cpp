@@ -1,5 +1,6 @@
 #include "core/Preferences.h"
 
+#include "core/CharacterClasses.h"
 #include "core/InitFileReader.h"
 #include "core/InitFileWriter.h"
 #include "core/MessageBoxes.h"
@@ -19,14 +20,8 @@ namespace {
 constexpr const char* UnusableCharacterText =
     "The Backup or Auto-Save Character cannot be \"/\" or empty: the default character is used.";
 
-void ReadBooleans(InitFileReader& reader, std::initializer_list<Boolean16*> fields)
-{
-    for (Boolean16* field : fields)
-        reader.Boolean(*field);
-}
-
 // A backup or auto-save character from the file, or the default when it cannot be used.
-void ReadNameCharacter(InitFileReader& reader, std::string& field, const char* fallback, bool& refused)
+void ReadNameCharacter(InitFileReader& reader, std::string& field, char fallback, bool& refused)
 {
     std::string character;
     if (!reader.String(character, 1))
@@ -46,11 +41,11 @@ void ReadCharacterBlock(InitFileReader& reader, MainConfiguration& configuration
         reader.Boolean(configuration.DisableSaveCommand);
     else
         configuration.DisableSaveCommand = 1;
-    ReadBooleans(reader, {&configuration.AltBackupChar, &configuration.AltAutoSaveChar, &configuration.Korean16BitChars,
+    reader.Booleans({&configuration.AltBackupChar, &configuration.AltAutoSaveChar, &configuration.Korean16BitChars,
                           &configuration.ApostropheInWords, &configuration.UseCustomAlphabet});
     bool refused = false;
-    ReadNameCharacter(reader, configuration.BackupChar, "~", refused);
-    ReadNameCharacter(reader, configuration.AutoSaveChar, "$", refused);
+    ReadNameCharacter(reader, configuration.BackupChar, DefaultBackupChar, refused);
+    ReadNameCharacter(reader, configuration.AutoSaveChar, DefaultAutoSaveChar, refused);
     for (std::string* text : {&configuration.Alphabet, &configuration.LeftSeparators, &configuration.LeftSeparatorsExtra,
                               &configuration.RightSeparators, &configuration.RightSeparatorsExtra})
         reader.String(*text);
@@ -77,21 +72,21 @@ void ReadPreferencesSection(InitFileReader& reader)
         return;
     Preferences& p = *Settings.Preferences;
     int f = reader.Format();
-    ReadBooleans(reader, {&p.BackupFiles, &p.UpdateFiles, &p.Highlighting, &p.OverwriteSelection, &p.MoveAfterPaste,
+    reader.Booleans({&p.BackupFiles, &p.UpdateFiles, &p.Highlighting, &p.OverwriteSelection, &p.MoveAfterPaste,
                           &p.ResetFolderOnOpen, &p.DragAndDrop, &p.FullWidthSelection, &p.CaretToEoln});
     if (f > 16)
         reader.Boolean(p.HideCursorWhileTyping);
     reader.Boolean(p.MaximizeMainWindow);
     if (f > 25)
         reader.Boolean(p.MaximizeEditWindows);
-    ReadBooleans(reader, {&p.EnlargeEditWindows, &p.HorizontalScrollBars, &p.VerticalScrollBars,
+    reader.Booleans({&p.EnlargeEditWindows, &p.HorizontalScrollBars, &p.VerticalScrollBars,
                           &p.UseCustomDimensions, &p.UseDefaultDimensions, &p.UseDeviceDimensions});
     reader.Number(p.CustomX, -999, 999);
     reader.Number(p.CustomY, -999, 999);
     reader.Number(p.CustomDX, 1, 9999);
     reader.Number(p.CustomDY, 1, 9999);
     reader.Number(p.LeftMargin, 0, 999);
-    ReadBooleans(reader, {&p.CaretFontHeight, &p.CaretFontWidth, &p.CaretIBar, &p.CaretUnderline, &p.CaretBlock,
+    reader.Booleans({&p.CaretFontHeight, &p.CaretFontWidth, &p.CaretIBar, &p.CaretUnderline, &p.CaretBlock,
                           &p.CaretCustom});
     reader.Number(p.CaretHeightCustom, 0, 99);
     reader.Number(p.CaretWidthCustom, 0, 99);
@@ -105,7 +100,7 @@ void ReadPreferencesSection(InitFileReader& reader)
         SetOldCharacterBlock(*Settings.MainConfiguration, p);
     else
         ReadCharacterBlock(reader, *Settings.MainConfiguration);
-    RebuildCharacterClasses(*Settings.MainConfiguration);
+    BuildCharClasses();
 }
 
 void WritePreferencesSection(InitFileWriter& writer)

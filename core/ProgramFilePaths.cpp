@@ -1,6 +1,8 @@
 #include "core/ProgramFilePaths.h"
 
+#include "core/PathUtils.h"
 #include "platform/PathServices.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,12 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* ConfigFolderName = "tarnel";
 constexpr const char* WorkingInitFileName = "tarnel.ini";
-
-std::string FolderOf(std::string_view path)
-{
-    std::string_view name = PathFileName(path);
-    return std::string(path.substr(0, path.size() - name.size()));
-}
 
 std::string ConfigHome()
 {
@@ -68,20 +64,12 @@ bool PlaceWithoutReplacing(const std::string& temporary, const std::string& targ
 }
 }
 
-std::string ReplaceExtension(std::string_view path, std::string_view extension)
-{
-    std::string_view current = PathExtension(path);
-    std::string result(path.substr(0, path.size() - current.size()));
-    result += extension;
-    return result;
-}
-
 std::string ShippedFilePath(const std::string& programPath, std::string_view extension)
 {
     std::string beside = ReplaceExtension(programPath, extension);
     if (IsPlainFile(beside.c_str()))
         return beside;
-    std::string shared = FolderOf(beside) + "../share/tarnel/" + std::string(PathFileName(beside));
+    std::string shared = std::string(PathFolder(beside)) + "../share/tarnel/" + std::string(PathFileName(beside));
     return IsPlainFile(shared.c_str()) ? shared : beside;
 }
 
@@ -95,7 +83,7 @@ bool EnsureWorkingInitFile(const std::string& initFilePath, const std::string& s
     if (PathExists(initFilePath.c_str()))
         return true;
     std::error_code error;
-    std::string folder = FolderOf(initFilePath);
+    std::string folder(PathFolder(initFilePath));
     if (!folder.empty())
         fs::create_directories(folder, error);
     // Instances started together each write their own copy; the first to finish wins.
@@ -111,5 +99,5 @@ bool EnsureWorkingInitFile(const std::string& initFilePath, const std::string& s
 
 std::string RunLogPath(const std::string& initFilePath, const std::string& programPath)
 {
-    return FolderOf(initFilePath) + ReplaceExtension(PathFileName(programPath), ".run");
+    return std::string(PathFolder(initFilePath)) + ReplaceExtension(PathFileName(programPath), ".run");
 }

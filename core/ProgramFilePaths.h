@@ -7,10 +7,6 @@
 #include <string>
 #include <string_view>
 
-// The path with the extension of its last component replaced by `extension` (with its dot),
-// or `extension` added when that component has none.
-std::string ReplaceExtension(std::string_view path, std::string_view extension);
-
 // The shipped file named after the program with `extension`: beside the executable when it
 // is there, else in ../share/tarnel/ relative to the executable's folder; when neither
 // exists, the path beside the executable (so that a message names the expected place).

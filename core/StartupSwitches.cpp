@@ -2,6 +2,7 @@
 
 #include "core/InitFile.h"
 #include "core/MessageBoxes.h"
+#include "core/PathUtils.h"
 #include "core/ProgramFilePaths.h"
 #include "core/SettingsRecords.h"
 #include "platform/PathServices.h"
@@ -52,9 +53,7 @@ void ApplyInitFileSwitch(const std::string& word)
         return;
     std::string given = word.substr(3);
     std::string& path = Settings.ConfigurationSettings->InitFilePath;
-    std::string candidate = word[1] == 'E'
-        ? given
-        : path.substr(0, path.size() - PathFileName(path).size()) + given;
+    std::string candidate = word[1] == 'E' ? given : std::string(PathFolder(path)) + given;
     // Made absolute: the file is written back at the end, after documents may have changed
     // the current folder.
     std::string full(kMaxPathLength + 1, '\0');

@@ -11,9 +11,8 @@ void ReadTabSection(InitFileReader& reader)
     if (!Settings.TabSettings)
         return;
     TabSettings& t = *Settings.TabSettings;
-    for (Boolean16* field : {&t.AlignTabs, &t.ExpandTabs, &t.DisplayTabs, &t.IgnoreTabs, &t.OptimizeLeadingSpaces,
-                             &t.OptimizeNonLeadingSpaces})
-        reader.Boolean(*field);
+    reader.Booleans({&t.AlignTabs, &t.ExpandTabs, &t.DisplayTabs, &t.IgnoreTabs, &t.OptimizeLeadingSpaces,
+                     &t.OptimizeNonLeadingSpaces});
     reader.Number(t.TabLength, 1, 99);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/DibFile.h"
 #include "core/MessageBoxes.h"
+#include "core/PathUtils.h"
 #include "core/ProgramFilePaths.h"
 #include "core/SettingsRecords.h"
 #include "winapi/Bitmap.h"

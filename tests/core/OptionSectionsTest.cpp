@@ -354,7 +354,7 @@ TEST_F(OptionSectionsTest, TheCharacterClassesFollowSectionTwelve)
     EXPECT_TRUE(IsLetter('\xC6'));
     EXPECT_FALSE(IsLetter('B'));
     SetDefaultCharacterBlock(*Settings.MainConfiguration);
-    RebuildCharacterClasses(*Settings.MainConfiguration);
+    BuildCharClasses();
     EXPECT_TRUE(IsLetter('B'));
 }
 

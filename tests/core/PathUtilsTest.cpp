@@ -41,7 +41,14 @@ TEST(SplitPath, TakesTheExtensionFromTheLastComponentOnly)
         EXPECT_EQ(parts.Folder, c.Folder) << c.Path;
         EXPECT_EQ(parts.Name, c.Name) << c.Path;
         EXPECT_EQ(parts.Extension, c.Extension) << c.Path;
+        EXPECT_EQ(PathFolder(c.Path), c.Folder) << c.Path;
     }
+}
+
+TEST(ReplaceExtension, ReplacesOrAddsTheLastComponentsExtension)
+{
+    EXPECT_EQ(ReplaceExtension("/opt/v1.2/Tarnel", ".ini"), "/opt/v1.2/Tarnel.ini") << "a dot in a folder";
+    EXPECT_EQ(ReplaceExtension("/opt/tarnel.exe", ".ini"), "/opt/tarnel.ini");
 }
 
 class Folders : public ::testing::Test {

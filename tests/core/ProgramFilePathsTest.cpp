@@ -26,8 +26,6 @@ TEST(ProgramFilePaths, ShippedFilesBesideTheProgramElseInShare)
     folder.Write("bin/tarnel.dat", "x");
     EXPECT_EQ(ShippedFilePath(program, ".dat"), folder / "bin/tarnel.dat") << "beside it wins";
 
-    EXPECT_EQ(ReplaceExtension("/opt/v1.2/Tarnel", ".ini"), "/opt/v1.2/Tarnel.ini") << "a dot in a folder";
-    EXPECT_EQ(ReplaceExtension("/opt/tarnel.exe", ".ini"), "/opt/tarnel.ini");
     EXPECT_EQ(RunLogPath("/home/u/.config/tarnel/my.ini", "/usr/bin/tarnel"), "/home/u/.config/tarnel/tarnel.run");
 }
 

@@ -1,0 +1,129 @@
+#include "core/HighlightFilePlan.h"
+
+#include "core/HighlightScanTables.h"
+#include "platform/PathServices.h"
+#include "platform/PlatformFlags.h"
+
+#include <cstring>
+
+namespace {
+
+bool PlanFits(const FilePlan& plan, LPCSTR fileName, bool caseSensitive)
+{
+    if (!plan.Valid || plan.CaseSensitive != caseSensitive || plan.NullName != (fileName == nullptr))
+        return false;
+    return !fileName || std::strcmp(plan.Name.c_str(), fileName) == 0;
+}
+
+// Whether each entry lets the file through; the tables are built from the entries, which
+// stay as they are until the next build.
+template <typename Entries>
+std::vector<std::uint8_t> FilterPasses(const Entries& entries, size_t count, LPCSTR fileType)
+{
+    std::vector<std::uint8_t> passes(count, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const auto* e = entries[i].get();
+        passes[i] = e && (!e->ApplyFileFilter || MatchFileTypes(e->FileFilter.c_str(), fileType));
+    }
+    return passes;
+}
+
+void PlanFilters(FilePlan& plan, const ScanTables& t, const std::vector<std::uint8_t>& passes)
+{
+    for (unsigned c = 0; c < 256; ++c) {
+        BYTE f = t.FilterByChar[c];
+        bool applies = f != NoHighlightEntry && t.Filters[f].Enabled && passes[f];
+        plan.FilterOf[c] = applies ? f : -1;
+        plan.Kind[c] = applies ? KindFilter : 0;
+    }
+}
+
+void PlanWords(FilePlan& plan, const ScanTables& t, const HighlightingSet& set, std::vector<std::uint8_t> passes)
+{
+    for (size_t i = 0; i < t.Lists.size(); ++i)
+        passes[i] = passes[i] && t.Lists[i].Exists && t.Lists[i].Enabled;
+    plan.ListApplies = std::move(passes);
+    for (unsigned c = 0; c < 256; ++c)
+        for (const ReservedWordNode& node : set.ReservedWordChains[c])
+            if (plan.ListApplies[node.ListIndex]) {
+                plan.Kind[c] |= KindWord;
+                break;
+            }
+}
+
+PlanSwitch MakePlanSwitch(const ScanTables& t, const ScanSwitch& s)
+{
+    PlanSwitch p;
+    const ScanFilter& begin = t.Filters[static_cast<size_t>(s.Begin)];
+    p.BeginBefore = begin.BeforeState;
+    p.BeginAfter = begin.AfterState;
+    if (s.End >= 0) {
+        const ScanFilter& end = t.Filters[static_cast<size_t>(s.End)];
+        p.HasEnd = true;
+        p.EndSet = end.Set;
+        p.EndBefore = end.BeforeState;
+        p.EndAfter = end.AfterState;
+    }
+    p.HighPriority = s.HighPriority;
+    p.IncludeOff = s.IncludeOff;
+    p.CaseSensitive = s.CaseSensitive;
+    p.Style = s.Style;
+    p.SwitchString = &s.SwitchString;
+    return p;
+}
+
+// The candidates of each character that let the file through, in the order they are tried.
+void PlanSwitches(FilePlan& plan, const ScanTables& t, const std::vector<std::uint8_t>& passes)
+{
+    plan.SwitchOrder.clear();
+    plan.Switches.assign(t.Switches.size(), PlanSwitch{});
+    std::vector<std::uint8_t> planned(t.Switches.size(), 0);
+    for (unsigned c = 0; c < 256; ++c) {
+        plan.SwitchesFrom[c] = static_cast<std::uint16_t>(plan.SwitchOrder.size());
+        for (BYTE s : t.SwitchCandidates[c]) {
+            if (!passes[s] || !t.Switches[s].Usable())
+                continue;
+            plan.SwitchOrder.push_back(s);
+            if (!planned[s]) {
+                plan.Switches[s] = MakePlanSwitch(t, t.Switches[s]);
+                planned[s] = 1;
+            }
+        }
+        if (plan.SwitchOrder.size() > plan.SwitchesFrom[c])
+            plan.Kind[c] |= KindSwitch;
+    }
+    plan.SwitchesFrom[256] = static_cast<std::uint16_t>(plan.SwitchOrder.size());
+}
+
+void PlanRunStops(FilePlan& plan, const ScanTables& t)
+{
+    for (unsigned c = 0; c < 256; ++c)
+        plan.RunStops[c] = c == 0 || plan.Kind[c] != 0;
+    for (size_t i = 0; i < t.Switches.size(); ++i) {
+        PlanSwitch& s = plan.Switches[i];
+        for (unsigned c = 0; c < 256; ++c)
+            s.RunStops[c] = c == 0 || (!s.HighPriority && plan.Kind[c]) ||
+                            (s.HasEnd && s.EndSet.Contains(static_cast<unsigned char>(c)));
+    }
+}
+
+}  // namespace
+
+void PrepareFilePlan(const ScanTables& t, const HighlightingSet& set, LPCSTR fileName)
+{
+    FilePlan& plan = t.Plan;
+    bool caseSensitive = Platform().NamesCaseSensitive;
+    if (PlanFits(plan, fileName, caseSensitive))
+        return;
+    plan.Valid = true;
+    plan.NullName = fileName == nullptr;
+    plan.CaseSensitive = caseSensitive;
+    plan.Name = fileName ? fileName : "";
+    // The file filters hold types; the type is taken from the name's last component.
+    std::string type = fileName ? std::string(PathExtension(fileName)) : std::string();
+    LPCSTR fileType = fileName ? type.c_str() : nullptr;
+    PlanFilters(plan, t, FilterPasses(set.FilterSets, t.Filters.size(), fileType));
+    PlanWords(plan, t, set, FilterPasses(set.ReservedWordLists, t.Lists.size(), fileType));
+    PlanSwitches(plan, t, FilterPasses(set.LineSwitches, t.Switches.size(), fileType));
+    PlanRunStops(plan, t);
+}

@@ -1,0 +1,56 @@
+// What the name of the file being scanned makes of the scan tables: which entries' file
+// filters let it through, and with that what each character may start, which switches are
+// tried there, and where runs of one style end. Kept by the scan tables for the file last
+// scanned; only the highlighting engine includes this header.
+#pragma once
+
+#include "core/CharacterSet.h"
+#include "core/HighlightingSet.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ScanTables;
+
+// What a character may start; a character with none of these is passed over at once.
+enum ScanCharKind : BYTE { KindSwitch = 1, KindWord = 2, KindFilter = 4 };
+
+// A line switch that may begin in this file, with what its tests need at hand.
+struct PlanSwitch {
+    std::int16_t BeginBefore = 0;  // the begin set's own context
+    std::int16_t BeginAfter = 0;
+    bool HasEnd = false;
+    CharacterSet EndSet;
+    std::int16_t EndBefore = 0;  // the end set's own context
+    std::int16_t EndAfter = 0;
+    bool HighPriority = false;
+    bool IncludeOff = false;
+    bool CaseSensitive = false;
+    HighlightStyle Style = 0;
+    const std::string* SwitchString = nullptr;
+    // 1 for the characters that end a run of its own style: those of its end set and, unless
+    // it is high priority, those that may start something in this file.
+    std::array<BYTE, 256> RunStops{};
+};
+
+struct FilePlan {
+    bool Valid = false;
+    bool NullName = false;
+    bool CaseSensitive = false;
+    std::string Name;
+
+    std::vector<std::uint8_t> ListApplies;  // per list: it exists, is enabled and lets the file through
+    std::array<BYTE, 256> Kind{};           // ScanCharKind bits
+    std::array<BYTE, 256> RunStops{};       // 1: the character may start something
+    std::array<std::int16_t, 256> FilterOf{};  // the filter set that may style the character, -1 for none
+    // The switches tried at character c, in order: SwitchOrder[SwitchesFrom[c] .. SwitchesFrom[c + 1]).
+    std::array<std::uint16_t, 257> SwitchesFrom{};
+    std::vector<BYTE> SwitchOrder;
+    std::vector<PlanSwitch> Switches;  // by switch index; filled for those in SwitchOrder
+};
+
+// Makes the tables' plan fit the file name (a null name passes every file filter); nothing
+// to do when it already does.
+void PrepareFilePlan(const ScanTables& tables, const HighlightingSet& set, LPCSTR fileName);

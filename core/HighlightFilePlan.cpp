@@ -2,18 +2,9 @@
 
 #include "core/HighlightScanTables.h"
 #include "platform/PathServices.h"
-#include "platform/PlatformFlags.h"
 
-#include <cstring>
 
 namespace {
-
-bool PlanFits(const FilePlan& plan, LPCSTR fileName, bool caseSensitive)
-{
-    if (!plan.Valid || plan.CaseSensitive != caseSensitive || plan.NullName != (fileName == nullptr))
-        return false;
-    return !fileName || std::strcmp(plan.Name.c_str(), fileName) == 0;
-}
 
 // Whether each entry lets the file through; the tables are built from the entries, which
 // stay as they are until the next build.
@@ -68,7 +59,8 @@ PlanSwitch MakePlanSwitch(const ScanTables& t, const ScanSwitch& s)
     p.IncludeOff = s.IncludeOff;
     p.CaseSensitive = s.CaseSensitive;
     p.Style = s.Style;
-    p.SwitchString = &s.SwitchString;
+    p.SwitchString = s.SwitchString.c_str();
+    p.SwitchStringLength = static_cast<int>(s.SwitchString.size());
     return p;
 }
 
@@ -95,6 +87,33 @@ void PlanSwitches(FilePlan& plan, const ScanTables& t, const std::vector<std::ui
     plan.SwitchesFrom[256] = static_cast<std::uint16_t>(plan.SwitchOrder.size());
 }
 
+// Characters with the same candidates share one test. The tests are 8 KB each, so their
+// number is bounded; characters past the bound try their candidates without one.
+void PlanPrefilters(FilePlan& plan, const ScanTables& t)
+{
+    constexpr size_t kMaxCandidates = 16, kMaxPrefilters = 64;
+    plan.PrefilterOf.fill(-1);
+    plan.Prefilters.clear();
+    auto candidates = [&](unsigned c) {
+        return std::vector<BYTE>(plan.SwitchOrder.begin() + plan.SwitchesFrom[c],
+                                 plan.SwitchOrder.begin() + plan.SwitchesFrom[c + 1]);
+    };
+    for (unsigned c = 0; c < 256; ++c) {
+        std::vector<BYTE> mine = candidates(c);
+        if (mine.empty() || mine.size() > kMaxCandidates)
+            continue;
+        for (unsigned earlier = 0; earlier < c && plan.PrefilterOf[c] < 0; ++earlier)
+            if (plan.PrefilterOf[earlier] >= 0 && candidates(earlier) == mine)
+                plan.PrefilterOf[c] = plan.PrefilterOf[earlier];
+        if (plan.PrefilterOf[c] >= 0 || plan.Prefilters.size() >= kMaxPrefilters)
+            continue;
+        SwitchPrefilter& filter = plan.Prefilters.emplace_back();
+        for (BYTE s : mine)
+            AddToPrefilter(filter, t, plan.Switches[s]);
+        plan.PrefilterOf[c] = static_cast<std::int16_t>(plan.Prefilters.size() - 1);
+    }
+}
+
 void PlanRunStops(FilePlan& plan, const ScanTables& t)
 {
     for (unsigned c = 0; c < 256; ++c)
@@ -112,12 +131,9 @@ void PlanRunStops(FilePlan& plan, const ScanTables& t)
 void PrepareFilePlan(const ScanTables& t, const HighlightingSet& set, LPCSTR fileName)
 {
     FilePlan& plan = t.Plan;
-    bool caseSensitive = Platform().NamesCaseSensitive;
-    if (PlanFits(plan, fileName, caseSensitive))
-        return;
     plan.Valid = true;
     plan.NullName = fileName == nullptr;
-    plan.CaseSensitive = caseSensitive;
+    plan.CaseSensitive = Platform().NamesCaseSensitive;
     plan.Name = fileName ? fileName : "";
     // The file filters hold types; the type is taken from the name's last component.
     std::string type = fileName ? std::string(PathExtension(fileName)) : std::string();
@@ -125,5 +141,6 @@ void PrepareFilePlan(const ScanTables& t, const HighlightingSet& set, LPCSTR fil
     PlanFilters(plan, t, FilterPasses(set.FilterSets, t.Filters.size(), fileType));
     PlanWords(plan, t, set, FilterPasses(set.ReservedWordLists, t.Lists.size(), fileType));
     PlanSwitches(plan, t, FilterPasses(set.LineSwitches, t.Switches.size(), fileType));
+    PlanPrefilters(plan, t);
     PlanRunStops(plan, t);
 }

@@ -5,10 +5,13 @@
 #pragma once
 
 #include "core/CharacterSet.h"
+#include "core/HighlightSwitchPrefilter.h"
 #include "core/HighlightingSet.h"
+#include "platform/PlatformFlags.h"
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,7 +32,8 @@ struct PlanSwitch {
     bool IncludeOff = false;
     bool CaseSensitive = false;
     HighlightStyle Style = 0;
-    const std::string* SwitchString = nullptr;
+    const char* SwitchString = nullptr;  // the text that must stand before the begin character
+    int SwitchStringLength = 0;
     // 1 for the characters that end a run of its own style: those of its end set and, unless
     // it is high priority, those that may start something in this file.
     std::array<BYTE, 256> RunStops{};
@@ -49,8 +53,19 @@ struct FilePlan {
     std::array<std::uint16_t, 257> SwitchesFrom{};
     std::vector<BYTE> SwitchOrder;
     std::vector<PlanSwitch> Switches;  // by switch index; filled for those in SwitchOrder
+    // The quick test of the candidates of character c, -1 for none (a character with many
+    // candidates, or past the number of tests kept, tries them all).
+    std::array<std::int16_t, 256> PrefilterOf{};
+    std::vector<SwitchPrefilter> Prefilters;
 };
 
-// Makes the tables' plan fit the file name (a null name passes every file filter); nothing
-// to do when it already does.
+// Whether the plan was made for this file name (checked before every scan).
+inline bool FilePlanFits(const FilePlan& plan, LPCSTR fileName)
+{
+    if (!plan.Valid || plan.CaseSensitive != Platform().NamesCaseSensitive || plan.NullName != (fileName == nullptr))
+        return false;
+    return !fileName || std::strcmp(plan.Name.c_str(), fileName) == 0;
+}
+
+// Makes the tables' plan fit the file name (a null name passes every file filter).
 void PrepareFilePlan(const ScanTables& tables, const HighlightingSet& set, LPCSTR fileName);

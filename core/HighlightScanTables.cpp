@@ -91,6 +91,7 @@ void SnapshotEntries(const HighlightingSet& set, ScanTables& t)
     }
     before.AssignMemoSlots();
     after.AssignMemoSlots();
+    t.HasCycles = t.Before.MemoSlots > 0 || t.After.MemoSlots > 0;
     t.Switches.resize(UsableCount(set.LineSwitches.size()));
     for (size_t i = 0; i < t.Switches.size(); ++i) {
         if (const LineSwitch* s = set.LineSwitches[i].get())
@@ -130,7 +131,7 @@ void BuildTries(const HighlightingSet& set, ScanTables& t)
         for (size_t k = 0; k < chain.size(); ++k) {
             const ReservedWordNode& node = chain[k];
             (t.Lists[node.ListIndex].CaseSensitive ? exact : folded)
-                .Add(node.Word, node.Length, static_cast<std::uint16_t>(k));
+                .Add(node.Word, node.Length, static_cast<std::uint32_t>(k));
         }
         t.TriesOfChar[c] = static_cast<std::int32_t>(t.Tries.size());
         t.Tries.push_back({exact.Finish(), folded.Finish()});

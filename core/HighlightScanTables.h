@@ -78,6 +78,7 @@ struct ScanTables {
     std::vector<ScanWordList> Lists;
     ConditionStates Before;
     ConditionStates After;
+    bool HasCycles = false;  // some state of either direction has a memo slot
     std::array<BYTE, 256> FilterByChar{};
     // Per character: the table's candidate first, then the other usable switches in index order.
     std::array<std::vector<BYTE>, 256> SwitchCandidates;
@@ -91,9 +92,8 @@ struct ScanTables {
     mutable FilePlan Plan;
     mutable std::vector<std::uint8_t> Memo;
     mutable std::vector<std::int32_t> MemoPath;
-    mutable std::vector<std::uint16_t> Candidates;
     mutable std::vector<std::uint32_t> TrieStack;
-    mutable std::vector<BYTE> ActiveSwitches;
+    mutable std::vector<BYTE> EnclosingSwitches;
 };
 
 // The lookups of a set whose names are resolved and whose public tables are built.

@@ -4,6 +4,7 @@
 #include "core/HighlightingSet.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -18,7 +19,7 @@ public:
           limit_(std::min(end, length_)), kind_(plan_.Kind.data()), beforeSteps_(t_.Before.Steps.data()),
           beforeNext_(t_.Before.Next.data()), atLineStart_(t_.Before.AtLineStart.data()),
           afterSteps_(t_.After.Steps.data()), afterNext_(t_.After.Next.data()),
-          cyclic_(t_.Before.MemoSlots || t_.After.MemoSlots)
+          cyclic_(t_.HasCycles)
     {
     }
 
@@ -46,32 +47,38 @@ private:
             out_[k] = style;
     }
 
-    // Positions from .. to - 1, as far as they are stored.
+    // Positions from .. to - 1, as far as they are stored. Most runs are short.
     void Fill(int from, int to, HighlightStyle style)
     {
         int lo = std::max(from, first_), hi = std::min(to, first_ + kStoredColumns);
+        int n = hi - lo;
         HighlightStyle* out = out_ + (lo - first_);
-        for (int n = hi - lo; n > 0; --n)
-            *out++ = style;
+        if (n > 8)
+            std::fill_n(out, n, style);
+        else
+            for (; n > 0; --n)
+                *out++ = style;
     }
 
-    // The first position from p on, below the limit, whose character is marked in stops:
-    // most characters start nothing, so they are passed over four at a time.
+    // The first position from p on, below the limit, whose character is marked in stops.
+    // Every stops table marks the terminator, so when the limit is the end of the text the
+    // loop needs no bound and passes over four characters at a time.
     int RunEnd(const BYTE* stops, int p) const
     {
         const unsigned char* text = text_;
-        const int limit = limit_;
-        for (; p + 4 <= limit; p += 4) {
-            if (stops[text[p]])
-                return p;
-            if (stops[text[p + 1]])
-                return p + 1;
-            if (stops[text[p + 2]])
-                return p + 2;
-            if (stops[text[p + 3]])
-                return p + 3;
+        if (limit_ == length_) {
+            for (;; p += 4) {
+                if (stops[text[p]])
+                    return p;
+                if (stops[text[p + 1]])
+                    return p + 1;
+                if (stops[text[p + 2]])
+                    return p + 2;
+                if (stops[text[p + 3]])
+                    return p + 3;
+            }
         }
-        while (p < limit && !stops[text[p]])
+        while (p < limit_ && !stops[text[p]])
             ++p;
         return p;
     }
@@ -167,37 +174,53 @@ private:
 
     // ---- Reserved words ----
 
-    void AddEnds(const WordTrie& trie, std::uint32_t node)
+    // Of the chain's words that match at p, the one first in the chain that applies. The
+    // conditions are free of effects, so testing the matches in any order and keeping the
+    // earliest that applies gives the chain order's answer.
+    struct WordMatch {
+        std::uint32_t Position = UINT32_MAX;
+        int List = 0;
+        int Length = 0;
+    };
+
+    __attribute__((noinline)) void ConsiderEnds(const WordTrie& trie, std::uint32_t node, int p, WordMatch& best)
     {
         const WordTrie::Node& n = trie.Nodes[node];
-        for (std::uint16_t i = 0; i < n.EndCount; ++i)
-            t_.Candidates.push_back(trie.Ends[n.FirstEnd + i]);
-    }
-
-    void CollectExact(const WordTrie& trie, int p)
-    {
-        if (trie.Empty())
-            return;
-        std::uint32_t node = 0;
-        AddEnds(trie, node);
-        for (int q = p + 1;; ++q) {
-            unsigned char x = text_[q];
-            if (!x || !(node = trie.Child(node, x)))
-                return;
-            AddEnds(trie, node);
+        const std::uint32_t* ends = trie.Ends.data() + n.FirstEnd;
+        for (std::uint32_t i = 0; i < n.EndCount; ++i) {
+            std::uint32_t position = ends[i];
+            if (position >= best.Position)
+                continue;
+            const ReservedWordNode& word = (*chain_)[position];
+            if (!plan_.ListApplies[word.ListIndex])
+                continue;
+            const ScanWordList& l = t_.Lists[word.ListIndex];
+            if (BeforeHolds(l.BeforeState, p) && AfterHolds(l.AfterState, p + word.Length))
+                best = {position, word.ListIndex, word.Length};
         }
     }
 
-    // A word character y matches the text character x when x is y or y's case partner.
-    void CollectFolded(const WordTrie& trie, int p)
+    // Most walks end after a few characters without passing the end of any word.
+    void WalkExact(const WordTrie& trie, int p, WordMatch& best)
     {
-        if (trie.Empty())
-            return;
-        AddEnds(trie, 0);
+        const WordTrie::Node* nodes = trie.Nodes.data();
+        const unsigned char* q = text_ + p + 1;
+        for (std::uint32_t node = 0;;) {
+            if (nodes[node].EndCount)
+                ConsiderEnds(trie, node, p, best);
+            unsigned char x = *q++;
+            if (!x || !(node = trie.Child(node, x)))
+                return;
+        }
+    }
+
+    // A word character y matches the text character x when x is y or y's case partner, so
+    // a walk may branch.
+    void WalkFolded(const WordTrie& trie, int p, WordMatch& best)
+    {
+        ConsiderEnds(trie, 0, p, best);
         std::vector<std::uint32_t>& stack = t_.TrieStack;
-        stack.clear();
-        stack.push_back(0);
-        stack.push_back(static_cast<std::uint32_t>(p + 1));
+        stack.assign({0, static_cast<std::uint32_t>(p + 1)});
         while (!stack.empty()) {
             int q = static_cast<int>(stack.back());
             stack.pop_back();
@@ -208,7 +231,7 @@ private:
                 continue;
             auto follow = [&](BYTE label) {
                 if (std::uint32_t child = trie.Child(node, label)) {
-                    AddEnds(trie, child);
+                    ConsiderEnds(trie, child, p, best);
                     stack.push_back(child);
                     stack.push_back(static_cast<std::uint32_t>(q + 1));
                 }
@@ -219,40 +242,29 @@ private:
         }
     }
 
-    // The first word of the chain of the character at p that applies there: its list and
-    // its length.
-    __attribute__((noinline)) bool MatchReservedWord(int p, int& list, int& length)
+    // Only for a character whose chain holds words of a list that applies in this file.
+    __attribute__((noinline)) WordMatch MatchReservedWord(int p)
     {
         unsigned char c = text_[p];
         const ChainTries& tries = t_.Tries[static_cast<size_t>(t_.TriesOfChar[c])];
-        std::vector<std::uint16_t>& candidates = t_.Candidates;
-        candidates.clear();
-        CollectExact(tries.Exact, p);
-        CollectFolded(tries.Folded, p);
-        if (candidates.size() > 1)
-            std::sort(candidates.begin(), candidates.end());
-        const auto& chain = set_.ReservedWordChains[c];
-        for (std::uint16_t position : candidates) {
-            const ReservedWordNode& node = chain[position];
-            if (!plan_.ListApplies[node.ListIndex])
-                continue;
-            const ScanWordList& l = t_.Lists[node.ListIndex];
-            if (BeforeHolds(l.BeforeState, p) && AfterHolds(l.AfterState, p + node.Length)) {
-                list = node.ListIndex;
-                length = node.Length;
-                return true;
-            }
-        }
-        return false;
+        chain_ = &set_.ReservedWordChains[c];
+        WordMatch best;
+        if (!tries.Exact.Empty())
+            WalkExact(tries.Exact, p, best);
+        if (!tries.Folded.Empty())
+            WalkFolded(tries.Folded, p, best);
+        return best;
     }
 
     bool TryReservedWord(int& p)
     {
-        int list = 0, length = 0;
-        if (!(kind_[text_[p]] & KindWord) || !MatchReservedWord(p, list, length))
+        if (!(kind_[text_[p]] & KindWord))
             return false;
-        int stop = std::min(p + length, end_);
-        Fill(p, stop, t_.Lists[static_cast<size_t>(list)].Style);
+        WordMatch word = MatchReservedWord(p);
+        if (word.Position == UINT32_MAX)
+            return false;
+        int stop = std::min(p + word.Length, end_);
+        Fill(p, stop, t_.Lists[static_cast<size_t>(word.List)].Style);
         p = stop;
         return true;
     }
@@ -274,9 +286,9 @@ private:
 
     // ---- Line switches ----
 
-    bool SameText(const unsigned char* text, const std::string& s, bool caseSensitive) const
+    bool SameText(const unsigned char* text, const char* s, int length, bool caseSensitive) const
     {
-        for (size_t i = s.size(); i-- > 0;) {
+        for (int i = length; i-- > 0;) {
             unsigned char x = text[i], y = static_cast<unsigned char>(s[i]);
             if (x != y && (caseSensitive || x != t_.CasePartner[y]))
                 return false;
@@ -287,25 +299,27 @@ private:
     // The conditions are all required and free of effects, so the cheapest go first.
     bool SwitchBegins(const PlanSwitch& s, int p)
     {
-        int stringLength = static_cast<int>(s.SwitchString->size());
-        if (stringLength && (p < stringLength || !SameText(text_ + p - stringLength, *s.SwitchString, s.CaseSensitive)))
+        int n = s.SwitchStringLength;
+        if (n && (p < n || !SameText(text_ + p - n, s.SwitchString, n, s.CaseSensitive)))
             return false;
         if (!BeforeHolds(s.BeginBefore, p) || !AfterHolds(s.BeginAfter, p + 1))
             return false;
         return s.HighPriority || !WordAppliesAt(p + 1);
     }
 
-    bool WordAppliesAt(int p)
-    {
-        int list = 0, length = 0;
-        return (kind_[text_[p]] & KindWord) && MatchReservedWord(p, list, length);
-    }
+    bool WordAppliesAt(int p) { return (kind_[text_[p]] & KindWord) && MatchReservedWord(p).Position != UINT32_MAX; }
 
     int FindSwitch(int p)
     {
         unsigned char c = text_[p];
+        unsigned i = plan_.SwitchesFrom[c], e = plan_.SwitchesFrom[c + 1u];
+        if (i == e)
+            return -1;
+        std::int16_t prefilter = plan_.PrefilterOf[c];
+        if (prefilter >= 0 && !plan_.Prefilters[static_cast<size_t>(prefilter)].MayBegin(text_, p))
+            return -1;
         const BYTE* order = plan_.SwitchOrder.data();
-        for (unsigned i = plan_.SwitchesFrom[c], e = plan_.SwitchesFrom[c + 1u]; i < e; ++i)
+        for (; i < e; ++i)
             if (SwitchBegins(plan_.Switches[order[i]], p))
                 return order[i];
         return -1;
@@ -350,8 +364,8 @@ private:
     // stack.
     void RunSwitch(int index, int& p)
     {
-        std::vector<BYTE>& active = t_.ActiveSwitches;
-        active.assign(1, static_cast<BYTE>(index));
+        std::vector<BYTE>& enclosing = t_.EnclosingSwitches;
+        enclosing.clear();
         const PlanSwitch* s = &plan_.Switches[static_cast<size_t>(index)];
         BeginSwitch(*s, p);
         for (;;) {
@@ -359,16 +373,16 @@ private:
             p = RunEnd(s->RunStops.data(), p);
             Fill(from, p, s->Style);
             if (SwitchEnds(*s, p)) {
-                active.pop_back();
-                if (active.empty())
+                if (enclosing.empty())
                     return;
-                s = &plan_.Switches[active.back()];
+                s = &plan_.Switches[enclosing.back()];
+                enclosing.pop_back();
                 continue;
             }
             if (!s->HighPriority) {
                 int nested = FindSwitch(p);
                 if (nested >= 0) {
-                    active.push_back(static_cast<BYTE>(nested));
+                    enclosing.push_back(static_cast<BYTE>(s - plan_.Switches.data()));
                     s = &plan_.Switches[static_cast<size_t>(nested)];
                     BeginSwitch(*s, p);
                     continue;
@@ -391,6 +405,7 @@ private:
     int length_;
     int limit_;  // positions below it lie before the end column and hold a character
     const BYTE* kind_;
+    const std::vector<ReservedWordNode>* chain_ = nullptr;  // of the word being matched
     const std::array<BYTE, 256>* beforeSteps_;
     const std::int16_t* beforeNext_;
     const BYTE* atLineStart_;
@@ -410,7 +425,8 @@ void ScanHighlightLine(const HighlightingSet& set, LPCSTR fileName, LPCSTR text,
         return;
     }
     if (set.Tables) {
-        PrepareFilePlan(*set.Tables, set, fileName);
+        if (!FilePlanFits(set.Tables->Plan, fileName))
+            PrepareFilePlan(*set.Tables, set, fileName);
         LineScanner(set, text, styles, firstColumn, endColumn).Run();
     } else {
         int lo = std::max(firstColumn, 0), hi = std::min(endColumn, firstColumn + kStoredColumns);

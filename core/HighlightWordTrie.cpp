@@ -4,13 +4,13 @@
 
 struct WordTrieBuilder::TempNode {
     std::map<BYTE, std::uint32_t> Children;
-    std::vector<std::uint16_t> Ends;
+    std::vector<std::uint32_t> Ends;
 };
 
 WordTrieBuilder::WordTrieBuilder() : nodes_(1) {}
 WordTrieBuilder::~WordTrieBuilder() = default;
 
-void WordTrieBuilder::Add(const char* word, BYTE length, std::uint16_t chainPosition)
+void WordTrieBuilder::Add(const char* word, BYTE length, std::uint32_t chainPosition)
 {
     std::uint32_t node = 0;
     for (BYTE k = 1; k < length; ++k) {
@@ -30,26 +30,37 @@ void WordTrieBuilder::Add(const char* word, BYTE length, std::uint16_t chainPosi
 
 WordTrie WordTrieBuilder::Finish() const
 {
-    // Above this many edges a node looks its children up directly instead of searching.
-    constexpr std::uint16_t kDirectAbove = 6;
+    // Renumbered breadth first: order[k] is the builder's node that becomes node k.
+    std::vector<std::uint32_t> order{0};
+    for (size_t k = 0; k < order.size(); ++k)
+        for (auto [label, child] : nodes_[order[k]].Children)
+            order.push_back(child);
     WordTrie trie;
-    trie.Nodes.resize(nodes_.size());
-    for (size_t i = 0; i < nodes_.size(); ++i) {
-        WordTrie::Node& n = trie.Nodes[i];
-        n.FirstEdge = static_cast<std::uint32_t>(trie.Edges.size());
-        n.EdgeCount = static_cast<std::uint16_t>(nodes_[i].Children.size());
-        for (auto [label, child] : nodes_[i].Children)
-            trie.Edges.push_back({label, child});
+    trie.Nodes.resize(order.size());
+    std::uint32_t nextChild = 1;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const TempNode& from = nodes_[order[k]];
+        WordTrie::Node& n = trie.Nodes[k];
+        n.FirstChild = nextChild;
+        n.ChildCount = static_cast<std::uint16_t>(from.Children.size());
         n.FirstEnd = static_cast<std::uint32_t>(trie.Ends.size());
-        n.EndCount = static_cast<std::uint16_t>(nodes_[i].Ends.size());
-        trie.Ends.insert(trie.Ends.end(), nodes_[i].Ends.begin(), nodes_[i].Ends.end());
-        if (n.EdgeCount > kDirectAbove) {
+        n.EndCount = static_cast<std::uint32_t>(from.Ends.size());
+        trie.Ends.insert(trie.Ends.end(), from.Ends.begin(), from.Ends.end());
+        if (n.ChildCount > 8) {
             n.Direct = static_cast<std::int32_t>(trie.DirectChildren.size());
             auto& direct = trie.DirectChildren.emplace_back();
             direct.fill(0);
-            for (auto [label, child] : nodes_[i].Children)
-                direct[label] = child;
+            std::uint32_t child = nextChild;
+            for (auto [label, ignored] : from.Children)
+                direct[label] = child++;
+        } else {
+            unsigned shift = 0;
+            for (auto [label, ignored] : from.Children) {
+                n.Labels |= static_cast<std::uint64_t>(label) << shift;
+                shift += 8;
+            }
         }
+        nextChild += n.ChildCount;
     }
     return trie;
 }

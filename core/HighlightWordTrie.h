@@ -8,39 +8,42 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The words of one chain from their second character on; each word's end node lists the
 // word's position in the chain, so the chain order decides between words that match.
+// Nodes are numbered breadth first, so the children of a node are consecutive.
 struct WordTrie {
     struct Node {
-        std::uint32_t FirstEdge = 0;
-        std::uint32_t FirstEnd = 0;
-        std::uint16_t EdgeCount = 0;
-        std::uint16_t EndCount = 0;
-        std::int32_t Direct = -1;  // index into DirectChildren for nodes with many edges
-    };
-    struct Edge {
-        BYTE Label = 0;
-        std::uint32_t Child = 0;
+        std::uint64_t Labels = 0;      // the labels of up to eight children, in child order
+        std::uint32_t FirstChild = 0;  // the number of the first child
+        std::int32_t Direct = -1;      // a node with more children: its row in DirectChildren
+        std::uint32_t FirstEnd = 0;    // its words: Ends[FirstEnd .. FirstEnd + EndCount)
+        std::uint32_t EndCount = 0;
+        std::uint16_t ChildCount = 0;
     };
     std::vector<Node> Nodes;  // node 0 is the root (the first character)
-    std::vector<Edge> Edges;
-    std::vector<std::uint16_t> Ends;
+    std::vector<std::uint32_t> Ends;  // chain positions
     std::vector<std::array<std::uint32_t, 256>> DirectChildren;
 
-    bool Empty() const { return Nodes.size() <= 1 && Ends.empty(); }
+    bool Empty() const { return Ends.empty(); }
+
     // 0 when there is no such child (the root is nobody's child).
     std::uint32_t Child(std::uint32_t node, BYTE label) const
     {
         const Node& n = Nodes[node];
         if (n.Direct >= 0)
             return DirectChildren[static_cast<size_t>(n.Direct)][label];
-        const Edge* e = Edges.data() + n.FirstEdge;
-        for (std::uint16_t i = 0; i < n.EdgeCount; ++i)
-            if (e[i].Label == label)
-                return e[i].Child;
-        return 0;
+        // The byte of Labels equal to label, found eight at a time: the lowest zero byte of
+        // the difference is exact.
+        constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+        std::uint64_t v = n.Labels ^ (ones * label);
+        std::uint64_t zero = (v - ones) & ~v & highs;
+        if (!zero)
+            return 0;
+        unsigned k = static_cast<unsigned>(__builtin_ctzll(zero)) >> 3;
+        return k < n.ChildCount ? n.FirstChild + k : 0;
     }
 };
 
@@ -55,7 +58,7 @@ public:
     WordTrieBuilder();
     ~WordTrieBuilder();
     // A word of length characters (at least 1) at chainPosition in its chain.
-    void Add(const char* word, BYTE length, std::uint16_t chainPosition);
+    void Add(const char* word, BYTE length, std::uint32_t chainPosition);
     WordTrie Finish() const;
 
 private:

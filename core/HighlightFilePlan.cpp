@@ -51,7 +51,6 @@ PlanSwitch MakePlanSwitch(const ScanTables& t, const ScanSwitch& s)
     if (s.End >= 0) {
         const ScanFilter& end = t.Filters[static_cast<size_t>(s.End)];
         p.HasEnd = true;
-        p.EndSet = end.Set;
         p.EndBefore = end.BeforeState;
         p.EndAfter = end.AfterState;
     }
@@ -120,9 +119,14 @@ void PlanRunStops(FilePlan& plan, const ScanTables& t)
         plan.RunStops[c] = c == 0 || plan.Kind[c] != 0;
     for (size_t i = 0; i < t.Switches.size(); ++i) {
         PlanSwitch& s = plan.Switches[i];
-        for (unsigned c = 0; c < 256; ++c)
-            s.RunStops[c] = c == 0 || (!s.HighPriority && plan.Kind[c]) ||
-                            (s.HasEnd && s.EndSet.Contains(static_cast<unsigned char>(c)));
+        if (!t.Switches[i].Usable())
+            continue;
+        std::int16_t end = t.Switches[i].End;
+        for (unsigned c = 0; c < 256; ++c) {
+            bool inEndSet = end >= 0 && t.Filters[static_cast<size_t>(end)].Set.Contains(static_cast<unsigned char>(c));
+            s.RunStops[c] = static_cast<BYTE>((c == 0 ? StopAtTerminator : 0) | (inEndSet ? StopInEndSet : 0) |
+                                              (!s.HighPriority && plan.Kind[c] ? StopMayStart : 0));
+        }
     }
 }
 

@@ -20,12 +20,14 @@ struct ScanTables;
 // What a character may start; a character with none of these is passed over at once.
 enum ScanCharKind : BYTE { KindSwitch = 1, KindWord = 2, KindFilter = 4 };
 
+// Why a character ends a run of a switch's style.
+enum RunStop : BYTE { StopAtTerminator = 1, StopInEndSet = 2, StopMayStart = 4 };
+
 // A line switch that may begin in this file, with what its tests need at hand.
 struct PlanSwitch {
     std::int16_t BeginBefore = 0;  // the begin set's own context
     std::int16_t BeginAfter = 0;
     bool HasEnd = false;
-    CharacterSet EndSet;
     std::int16_t EndBefore = 0;  // the end set's own context
     std::int16_t EndAfter = 0;
     bool HighPriority = false;
@@ -34,9 +36,9 @@ struct PlanSwitch {
     HighlightStyle Style = 0;
     const char* SwitchString = nullptr;  // the text that must stand before the begin character
     int SwitchStringLength = 0;
-    // 1 for the characters that end a run of its own style: those of its end set and, unless
-    // it is high priority, those that may start something in this file.
-    std::array<BYTE, 256> RunStops{};
+    // What ends a run of its own style: the terminator, the characters of its end set and,
+    // unless it is high priority, those that may start something in this file.
+    std::array<BYTE, 256> RunStops{};  // RunStop bits
 };
 
 struct FilePlan {

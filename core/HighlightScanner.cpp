@@ -19,7 +19,7 @@ public:
           limit_(std::min(end, length_)), kind_(plan_.Kind.data()), beforeSteps_(t_.Before.Steps.data()),
           beforeNext_(t_.Before.Next.data()), atLineStart_(t_.Before.AtLineStart.data()),
           afterSteps_(t_.After.Steps.data()), afterNext_(t_.After.Next.data()),
-          cyclic_(t_.HasCycles)
+          cyclic_(t_.HasCycles), wholeLine_(first == 0 && limit_ == length_ && length_ < kStoredColumns)
     {
     }
 
@@ -80,6 +80,24 @@ private:
         }
         while (p < limit_ && !stops[text[p]])
             ++p;
+        return p;
+    }
+
+    // Styles the positions from p on up to the next stop and returns the stop's position.
+    // A line scanned from column 0 to its end is stored whole, so the run is styled as it
+    // is scanned.
+    int StyleRun(const BYTE* stops, int p, HighlightStyle style)
+    {
+        if (wholeLine_) {
+            const unsigned char* text = text_;
+            HighlightStyle* out = out_;
+            while (!stops[text[p]])
+                out[p++] = style;
+            return p;
+        }
+        int from = p;
+        p = RunEnd(stops, p);
+        Fill(from, p, style);
         return p;
     }
 
@@ -216,7 +234,7 @@ private:
 
     // A word character y matches the text character x when x is y or y's case partner, so
     // a walk may branch.
-    void WalkFolded(const WordTrie& trie, int p, WordMatch& best)
+    __attribute__((noinline)) void WalkFolded(const WordTrie& trie, int p, WordMatch& best)
     {
         ConsiderEnds(trie, 0, p, best);
         std::vector<std::uint32_t>& stack = t_.TrieStack;
@@ -256,9 +274,20 @@ private:
         return best;
     }
 
+    // A walk of the words of case-sensitive lists that passes no word's end is the common
+    // answer, found without setting up a match.
+    bool MayMatchWord(int p) const
+    {
+        unsigned char c = text_[p];
+        if (!(kind_[c] & KindWord))
+            return false;
+        const ChainTries& tries = t_.Tries[static_cast<size_t>(t_.TriesOfChar[c])];
+        return !tries.Folded.Empty() || tries.Exact.WalkPassesAnEnd(text_ + p + 1);
+    }
+
     bool TryReservedWord(int& p)
     {
-        if (!(kind_[text_[p]] & KindWord))
+        if (!MayMatchWord(p))
             return false;
         WordMatch word = MatchReservedWord(p);
         if (word.Position == UINT32_MAX)
@@ -307,7 +336,7 @@ private:
         return s.HighPriority || !WordAppliesAt(p + 1);
     }
 
-    bool WordAppliesAt(int p) { return (kind_[text_[p]] & KindWord) && MatchReservedWord(p).Position != UINT32_MAX; }
+    bool WordAppliesAt(int p) { return MayMatchWord(p) && MatchReservedWord(p).Position != UINT32_MAX; }
 
     int FindSwitch(int p)
     {
@@ -349,7 +378,7 @@ private:
     {
         if (p >= limit_)
             return true;
-        if (!s.HasEnd || !s.EndSet.Contains(text_[p]) || !BeforeHolds(s.EndBefore, p) || !AfterHolds(s.EndAfter, p + 1))
+        if (!(s.RunStops[text_[p]] & StopInEndSet) || !BeforeHolds(s.EndBefore, p) || !AfterHolds(s.EndAfter, p + 1))
             return false;
         if (s.IncludeOff) {
             Put(p, s.Style);
@@ -369,9 +398,7 @@ private:
         const PlanSwitch* s = &plan_.Switches[static_cast<size_t>(index)];
         BeginSwitch(*s, p);
         for (;;) {
-            int from = p;
-            p = RunEnd(s->RunStops.data(), p);
-            Fill(from, p, s->Style);
+            p = StyleRun(s->RunStops.data(), p, s->Style);
             if (SwitchEnds(*s, p)) {
                 if (enclosing.empty())
                     return;
@@ -412,6 +439,7 @@ private:
     const std::array<BYTE, 256>* afterSteps_;
     const std::int16_t* afterNext_;
     bool cyclic_;  // some condition reaches around a cycle of filter sets: results are remembered
+    bool wholeLine_;  // every position up to the end of the text is scanned and stored
     bool memoReady_ = false;
 };
 

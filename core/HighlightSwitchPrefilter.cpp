@@ -17,13 +17,18 @@ CharacterSet FirstStepMayHold(const ConditionStates& states, std::int16_t state)
     return result;
 }
 
+// Row x1 of NextTwo gets the characters of row (every character for null).
 void SetRow(SwitchPrefilter& filter, unsigned x1, const CharacterSet* row)
 {
-    for (unsigned x2 = 0; x2 < 256; ++x2)
-        if (!row || row->Contains(static_cast<unsigned char>(x2))) {
-            unsigned bit = x1 << 8 | x2;
-            filter.NextTwo[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    for (unsigned word = 0; word < 4; ++word) {
+        std::uint64_t bits = ~std::uint64_t{0};
+        if (row) {
+            bits = 0;
+            for (unsigned k = 0; k < 8; ++k)
+                bits |= std::uint64_t{row->Bits[word * 8 + k]} << (8 * k);
         }
+        filter.NextTwo[x1 * 4 + word] |= bits;
+    }
 }
 
 void AddPrevious(SwitchPrefilter& filter, const ScanTables& t, const PlanSwitch& s)

@@ -29,6 +29,19 @@ struct WordTrie {
 
     bool Empty() const { return Ends.empty(); }
 
+    // Whether the walk from the root along the text passes a node that ends some word.
+    bool WalkPassesAnEnd(const unsigned char* text) const
+    {
+        const Node* nodes = Nodes.data();
+        for (std::uint32_t node = 0;;) {
+            if (nodes[node].EndCount)
+                return true;
+            unsigned char x = *text++;
+            if (!x || !(node = Child(node, x)))
+                return false;
+        }
+    }
+
     // 0 when there is no such child (the root is nobody's child).
     std::uint32_t Child(std::uint32_t node, BYTE label) const
     {

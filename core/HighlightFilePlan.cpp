@@ -113,10 +113,21 @@ void PlanPrefilters(FilePlan& plan, const ScanTables& t)
     }
 }
 
+// Why character c stops a run: mayStart when something may start there.
+BYTE RunStopOf(const FilePlan& plan, unsigned c, bool inEndSet, bool mayStart)
+{
+    if (c == 0 || inEndSet)
+        return static_cast<BYTE>((c == 0 ? StopAtTerminator : 0) | (inEndSet ? StopInEndSet : 0) |
+                                 (mayStart ? StopMayStart : 0));
+    if (!mayStart)
+        return 0;
+    return plan.Kind[c] == KindSwitch && plan.PrefilterOf[c] >= 0 ? StopUnlessPrefiltered : StopMayStart;
+}
+
 void PlanRunStops(FilePlan& plan, const ScanTables& t)
 {
     for (unsigned c = 0; c < 256; ++c)
-        plan.RunStops[c] = c == 0 || plan.Kind[c] != 0;
+        plan.RunStops[c] = RunStopOf(plan, c, false, plan.Kind[c] != 0);
     for (size_t i = 0; i < t.Switches.size(); ++i) {
         PlanSwitch& s = plan.Switches[i];
         if (!t.Switches[i].Usable())
@@ -124,8 +135,7 @@ void PlanRunStops(FilePlan& plan, const ScanTables& t)
         std::int16_t end = t.Switches[i].End;
         for (unsigned c = 0; c < 256; ++c) {
             bool inEndSet = end >= 0 && t.Filters[static_cast<size_t>(end)].Set.Contains(static_cast<unsigned char>(c));
-            s.RunStops[c] = static_cast<BYTE>((c == 0 ? StopAtTerminator : 0) | (inEndSet ? StopInEndSet : 0) |
-                                              (!s.HighPriority && plan.Kind[c] ? StopMayStart : 0));
+            s.RunStops[c] = RunStopOf(plan, c, inEndSet, !s.HighPriority && plan.Kind[c]);
         }
     }
 }

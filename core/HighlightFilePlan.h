@@ -20,8 +20,9 @@ struct ScanTables;
 // What a character may start; a character with none of these is passed over at once.
 enum ScanCharKind : BYTE { KindSwitch = 1, KindWord = 2, KindFilter = 4 };
 
-// Why a character ends a run of a switch's style.
-enum RunStop : BYTE { StopAtTerminator = 1, StopInEndSet = 2, StopMayStart = 4 };
+// Why a character ends a run of one style. A character that could only begin a line switch
+// whose quick test turns it down continues the run: StopUnlessPrefiltered stands alone.
+enum RunStop : BYTE { StopAtTerminator = 1, StopInEndSet = 2, StopMayStart = 4, StopUnlessPrefiltered = 8 };
 
 // A line switch that may begin in this file, with what its tests need at hand.
 struct PlanSwitch {
@@ -49,7 +50,7 @@ struct FilePlan {
 
     std::vector<std::uint8_t> ListApplies;  // per list: it exists, is enabled and lets the file through
     std::array<BYTE, 256> Kind{};           // ScanCharKind bits
-    std::array<BYTE, 256> RunStops{};       // 1: the character may start something
+    std::array<BYTE, 256> RunStops{};       // RunStop bits for the text outside switches
     std::array<std::int16_t, 256> FilterOf{};  // the filter set that may style the character, -1 for none
     // The switches tried at character c, in order: SwitchOrder[SwitchesFrom[c] .. SwitchesFrom[c + 1]).
     std::array<std::uint16_t, 257> SwitchesFrom{};

@@ -40,7 +40,7 @@ public:
 private:
     // ---- Output ----
 
-    void Put(int pos, HighlightStyle style)
+    [[gnu::always_inline]] void Put(int pos, HighlightStyle style)
     {
         unsigned k = static_cast<unsigned>(pos - first_);
         if (k < kStoredColumns)
@@ -48,7 +48,7 @@ private:
     }
 
     // Positions from .. to - 1, as far as they are stored. Most runs are short.
-    void Fill(int from, int to, HighlightStyle style)
+    [[gnu::always_inline]] void Fill(int from, int to, HighlightStyle style)
     {
         int lo = std::max(from, first_), hi = std::min(to, first_ + kStoredColumns);
         int n = hi - lo;
@@ -60,10 +60,33 @@ private:
                 *out++ = style;
     }
 
+    // Whether some line switch may begin at p, by the quick test of the candidates there.
+    [[gnu::always_inline]] bool PrefilterPasses(int p) const
+    {
+        std::int16_t prefilter = plan_.PrefilterOf[text_[p]];
+        return plan_.Prefilters[static_cast<size_t>(prefilter)].MayBegin(text_, p);
+    }
+
+    // Whether the run ends at the stop at p: a character that could only begin a switch
+    // ends it only when its quick test lets one begin.
+    [[gnu::always_inline]] bool RunEndsAt(const BYTE* stops, int p) const
+    {
+        return p >= limit_ || stops[text_[p]] != StopUnlessPrefiltered || PrefilterPasses(p);
+    }
+
+    [[gnu::always_inline]] int RunEnd(const BYTE* stops, int p) const
+    {
+        for (;; ++p) {
+            p = NextStop(stops, p);
+            if (RunEndsAt(stops, p))
+                return p;
+        }
+    }
+
     // The first position from p on, below the limit, whose character is marked in stops.
     // Every stops table marks the terminator, so when the limit is the end of the text the
     // loop needs no bound and passes over four characters at a time.
-    int RunEnd(const BYTE* stops, int p) const
+    [[gnu::always_inline]] int NextStop(const BYTE* stops, int p) const
     {
         const unsigned char* text = text_;
         if (limit_ == length_) {
@@ -86,14 +109,16 @@ private:
     // Styles the positions from p on up to the next stop and returns the stop's position.
     // A line scanned from column 0 to its end is stored whole, so the run is styled as it
     // is scanned.
-    int StyleRun(const BYTE* stops, int p, HighlightStyle style)
+    [[gnu::always_inline]] int StyleRun(const BYTE* stops, int p, HighlightStyle style)
     {
         if (wholeLine_) {
             const unsigned char* text = text_;
             HighlightStyle* out = out_;
-            while (!stops[text[p]])
-                out[p++] = style;
-            return p;
+            for (;; ++p) {
+                if (BYTE stop = stops[text[p]]; stop && (stop != StopUnlessPrefiltered || PrefilterPasses(p)))
+                    return p;
+                out[p] = style;
+            }
         }
         int from = p;
         p = RunEnd(stops, p);
@@ -104,7 +129,7 @@ private:
     // ---- Context conditions ----
 
     // The before condition of state s at p: each step tests the character to the left.
-    bool BeforeHolds(int s, int p)
+    [[gnu::always_inline]] bool BeforeHolds(int s, int p)
     {
         if (cyclic_)
             return CyclicHolds<true>(t_.Before, 0, s, p);
@@ -123,7 +148,7 @@ private:
 
     // The after condition of state s for an entry ending at q: each step tests the character
     // at q and moves right; the terminator always answers, so the walk never passes it.
-    bool AfterHolds(int s, int q)
+    [[gnu::always_inline]] bool AfterHolds(int s, int q)
     {
         if (cyclic_)
             return CyclicHolds<false>(t_.After, t_.Before.MemoSlots, s, q);
@@ -142,7 +167,7 @@ private:
     // remembered for the line, so a self-referencing chain costs each position once instead
     // of a walk to the line's end.
     template <bool Before>
-    __attribute__((noinline)) bool CyclicHolds(const ConditionStates& states, int slotBase, int s, int pos)
+    [[gnu::noinline]] bool CyclicHolds(const ConditionStates& states, int slotBase, int s, int pos)
     {
         size_t pathStart = t_.MemoPath.size();
         bool result;
@@ -188,7 +213,7 @@ private:
         return t_.Memo[static_cast<size_t>(slot) * stride + static_cast<size_t>(pos)];
     }
 
-    bool OwnContext(const ScanFilter& f, int p) { return BeforeHolds(f.BeforeState, p) && AfterHolds(f.AfterState, p + 1); }
+    [[gnu::always_inline]] bool OwnContext(const ScanFilter& f, int p) { return BeforeHolds(f.BeforeState, p) && AfterHolds(f.AfterState, p + 1); }
 
     // ---- Reserved words ----
 
@@ -201,7 +226,7 @@ private:
         int Length = 0;
     };
 
-    __attribute__((noinline)) void ConsiderEnds(const WordTrie& trie, std::uint32_t node, int p, WordMatch& best)
+    [[gnu::noinline]] void ConsiderEnds(const WordTrie& trie, std::uint32_t node, int p, WordMatch& best)
     {
         const WordTrie::Node& n = trie.Nodes[node];
         const std::uint32_t* ends = trie.Ends.data() + n.FirstEnd;
@@ -234,7 +259,7 @@ private:
 
     // A word character y matches the text character x when x is y or y's case partner, so
     // a walk may branch.
-    __attribute__((noinline)) void WalkFolded(const WordTrie& trie, int p, WordMatch& best)
+    [[gnu::noinline]] void WalkFolded(const WordTrie& trie, int p, WordMatch& best)
     {
         ConsiderEnds(trie, 0, p, best);
         std::vector<std::uint32_t>& stack = t_.TrieStack;
@@ -261,7 +286,7 @@ private:
     }
 
     // Only for a character whose chain holds words of a list that applies in this file.
-    __attribute__((noinline)) WordMatch MatchReservedWord(int p)
+    [[gnu::noinline]] WordMatch MatchReservedWord(int p)
     {
         unsigned char c = text_[p];
         const ChainTries& tries = t_.Tries[static_cast<size_t>(t_.TriesOfChar[c])];
@@ -276,7 +301,7 @@ private:
 
     // A walk of the words of case-sensitive lists that passes no word's end is the common
     // answer, found without setting up a match.
-    bool MayMatchWord(int p) const
+    [[gnu::always_inline]] bool MayMatchWord(int p) const
     {
         unsigned char c = text_[p];
         if (!(kind_[c] & KindWord))
@@ -285,7 +310,7 @@ private:
         return !tries.Folded.Empty() || tries.Exact.WalkPassesAnEnd(text_ + p + 1);
     }
 
-    bool TryReservedWord(int& p)
+    [[gnu::always_inline]] bool TryReservedWord(int& p)
     {
         if (!MayMatchWord(p))
             return false;
@@ -300,7 +325,7 @@ private:
 
     // ---- Filter sets ----
 
-    bool TryFilterSet(int& p)
+    [[gnu::always_inline]] bool TryFilterSet(int& p)
     {
         std::int16_t index = plan_.FilterOf[text_[p]];
         if (index < 0)
@@ -315,7 +340,7 @@ private:
 
     // ---- Line switches ----
 
-    bool SameText(const unsigned char* text, const char* s, int length, bool caseSensitive) const
+    [[gnu::always_inline]] bool SameText(const unsigned char* text, const char* s, int length, bool caseSensitive) const
     {
         for (int i = length; i-- > 0;) {
             unsigned char x = text[i], y = static_cast<unsigned char>(s[i]);
@@ -326,7 +351,7 @@ private:
     }
 
     // The conditions are all required and free of effects, so the cheapest go first.
-    bool SwitchBegins(const PlanSwitch& s, int p)
+    [[gnu::always_inline]] bool SwitchBegins(const PlanSwitch& s, int p)
     {
         int n = s.SwitchStringLength;
         if (n && (p < n || !SameText(text_ + p - n, s.SwitchString, n, s.CaseSensitive)))
@@ -336,9 +361,9 @@ private:
         return s.HighPriority || !WordAppliesAt(p + 1);
     }
 
-    bool WordAppliesAt(int p) { return MayMatchWord(p) && MatchReservedWord(p).Position != UINT32_MAX; }
+    [[gnu::always_inline]] bool WordAppliesAt(int p) { return MayMatchWord(p) && MatchReservedWord(p).Position != UINT32_MAX; }
 
-    int FindSwitch(int p)
+    [[gnu::always_inline]] int FindSwitch(int p)
     {
         unsigned char c = text_[p];
         unsigned i = plan_.SwitchesFrom[c], e = plan_.SwitchesFrom[c + 1u];
@@ -354,7 +379,7 @@ private:
         return -1;
     }
 
-    bool TrySwitch(int& p)
+    [[gnu::always_inline]] bool TrySwitch(int& p)
     {
         int s = FindSwitch(p);
         if (s < 0)
@@ -365,7 +390,7 @@ private:
 
     // The begin character: an ordinary switch leaves it to a reserved word or a filter set
     // when one applies.
-    void BeginSwitch(const PlanSwitch& s, int& p)
+    [[gnu::always_inline]] void BeginSwitch(const PlanSwitch& s, int& p)
     {
         if (!s.HighPriority && (TryReservedWord(p) || TryFilterSet(p)))
             return;
@@ -374,7 +399,7 @@ private:
     }
 
     // Whether the switch stops at p; an end character of a switch with include OFF is its own.
-    bool SwitchEnds(const PlanSwitch& s, int& p)
+    [[gnu::always_inline]] bool SwitchEnds(const PlanSwitch& s, int& p)
     {
         if (p >= limit_)
             return true;

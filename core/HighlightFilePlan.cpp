@@ -25,6 +25,7 @@ void PlanFilters(FilePlan& plan, const ScanTables& t, const std::vector<std::uin
         BYTE f = t.FilterByChar[c];
         bool applies = f != NoHighlightEntry && t.Filters[f].Enabled && passes[f];
         plan.FilterOf[c] = applies ? f : -1;
+        plan.FixedStyle[c] = applies ? t.Filters[f].Style : NoHighlightStyle;
         plan.Kind[c] = applies ? KindFilter : 0;
     }
 }
@@ -113,21 +114,33 @@ void PlanPrefilters(FilePlan& plan, const ScanTables& t)
     }
 }
 
+// A filter set whose context always holds styles every character it claims.
+bool HasFixedStyle(const FilePlan& plan, const ScanTables& t, unsigned c)
+{
+    std::int16_t f = plan.FilterOf[c];
+    return f >= 0 && t.Filters[static_cast<size_t>(f)].BeforeState == EdgeHoldsState &&
+           t.Filters[static_cast<size_t>(f)].AfterState == EdgeHoldsState;
+}
+
 // Why character c stops a run: mayStart when something may start there.
-BYTE RunStopOf(const FilePlan& plan, unsigned c, bool inEndSet, bool mayStart)
+BYTE RunStopOf(const FilePlan& plan, const ScanTables& t, unsigned c, bool inEndSet, bool mayStart)
 {
     if (c == 0 || inEndSet)
         return static_cast<BYTE>((c == 0 ? StopAtTerminator : 0) | (inEndSet ? StopInEndSet : 0) |
                                  (mayStart ? StopMayStart : 0));
     if (!mayStart)
         return 0;
-    return plan.Kind[c] == KindSwitch && plan.PrefilterOf[c] >= 0 ? StopUnlessPrefiltered : StopMayStart;
+    BYTE kind = plan.Kind[c];
+    bool quickSwitch = (kind & KindSwitch) && plan.PrefilterOf[c] >= 0;
+    if (((kind & KindSwitch) && !quickSwitch) || (kind & KindWord) || ((kind & KindFilter) && !HasFixedStyle(plan, t, c)))
+        return StopMayStart;
+    return static_cast<BYTE>((quickSwitch ? StopUnlessPrefiltered : 0) | (kind & KindFilter ? StopFixedStyle : 0));
 }
 
 void PlanRunStops(FilePlan& plan, const ScanTables& t)
 {
     for (unsigned c = 0; c < 256; ++c)
-        plan.RunStops[c] = RunStopOf(plan, c, false, plan.Kind[c] != 0);
+        plan.RunStops[c] = RunStopOf(plan, t, c, false, plan.Kind[c] != 0);
     for (size_t i = 0; i < t.Switches.size(); ++i) {
         PlanSwitch& s = plan.Switches[i];
         if (!t.Switches[i].Usable())
@@ -135,7 +148,7 @@ void PlanRunStops(FilePlan& plan, const ScanTables& t)
         std::int16_t end = t.Switches[i].End;
         for (unsigned c = 0; c < 256; ++c) {
             bool inEndSet = end >= 0 && t.Filters[static_cast<size_t>(end)].Set.Contains(static_cast<unsigned char>(c));
-            s.RunStops[c] = RunStopOf(plan, c, inEndSet, !s.HighPriority && plan.Kind[c]);
+            s.RunStops[c] = RunStopOf(plan, t, c, inEndSet, !s.HighPriority && plan.Kind[c]);
         }
     }
 }

@@ -20,9 +20,18 @@ struct ScanTables;
 // What a character may start; a character with none of these is passed over at once.
 enum ScanCharKind : BYTE { KindSwitch = 1, KindWord = 2, KindFilter = 4 };
 
-// Why a character ends a run of one style. A character that could only begin a line switch
-// whose quick test turns it down continues the run: StopUnlessPrefiltered stands alone.
-enum RunStop : BYTE { StopAtTerminator = 1, StopInEndSet = 2, StopMayStart = 4, StopUnlessPrefiltered = 8 };
+// Why a character ends a run of one style. The first three always need a decision. A
+// character that can only begin a line switch with a quick test continues the run when the
+// test turns it down; one that can only be styled by a filter set whose context always holds
+// has a fixed style. (A character of both kinds has both bits.)
+enum RunStop : BYTE {
+    StopAtTerminator = 1,
+    StopInEndSet = 2,
+    StopMayStart = 4,
+    StopUnlessPrefiltered = 8,
+    StopFixedStyle = 16,
+};
+constexpr BYTE kDecidingStops = StopAtTerminator | StopInEndSet | StopMayStart;
 
 // A line switch that may begin in this file, with what its tests need at hand.
 struct PlanSwitch {
@@ -52,6 +61,7 @@ struct FilePlan {
     std::array<BYTE, 256> Kind{};           // ScanCharKind bits
     std::array<BYTE, 256> RunStops{};       // RunStop bits for the text outside switches
     std::array<std::int16_t, 256> FilterOf{};  // the filter set that may style the character, -1 for none
+    std::array<HighlightStyle, 256> FixedStyle{};  // for characters marked StopFixedStyle
     // The switches tried at character c, in order: SwitchOrder[SwitchesFrom[c] .. SwitchesFrom[c + 1]).
     std::array<std::uint16_t, 257> SwitchesFrom{};
     std::vector<BYTE> SwitchOrder;

@@ -29,7 +29,8 @@ public:
         Fill(0, end_, NoHighlightStyle);
         int p = 0;
         for (;;) {
-            p = RunEnd(plan_.RunStops.data(), p);
+            p = wholeLine_ ? WholeLineRun<false>(plan_.RunStops.data(), p, NoHighlightStyle)
+                           : RunEnd(plan_.RunStops.data(), p);
             if (p >= limit_)
                 return;
             if (!TrySwitch(p) && !TryReservedWord(p) && !TryFilterSet(p))
@@ -68,10 +69,45 @@ private:
     }
 
     // Whether the run ends at the stop at p: a character that could only begin a switch
-    // ends it only when its quick test lets one begin.
+    // ends it only when its quick test lets one begin. (A character of fixed style ends it
+    // too: only a run of a line stored whole styles such characters as it goes.)
     [[gnu::always_inline]] bool RunEndsAt(const BYTE* stops, int p) const
     {
         return p >= limit_ || stops[text_[p]] != StopUnlessPrefiltered || PrefilterPasses(p);
+    }
+
+    // The run from p of a line scanned from column 0 to its end, every position of which is
+    // stored: plain characters take the run's style (when StoreRun), characters of fixed
+    // style take theirs, and the run ends at the first character that needs a decision.
+    template <bool StoreRun>
+    [[gnu::always_inline]] int WholeLineRun(const BYTE* stops, int p, HighlightStyle style)
+    {
+        for (;; ++p) {
+            p = StoreRun ? StyleToStop(stops, p, style) : NextStop(stops, p);
+            unsigned char c = text_[p];
+            BYTE stop = stops[c];
+            if ((stop & kDecidingStops) || ((stop & StopUnlessPrefiltered) && PrefilterPasses(p)))
+                return p;
+            if (stop & StopFixedStyle)
+                out_[p] = plan_.FixedStyle[c];
+            else if (StoreRun)
+                out_[p] = style;
+        }
+    }
+
+    // NextStop for a line stored whole, styling the positions it passes.
+    [[gnu::always_inline]] int StyleToStop(const BYTE* stops, int p, HighlightStyle style) const
+    {
+        const unsigned char* text = text_;
+        HighlightStyle* out = out_;
+        for (;; p += 2) {
+            if (stops[text[p]])
+                return p;
+            out[p] = style;
+            if (stops[text[p + 1]])
+                return p + 1;
+            out[p + 1] = style;
+        }
     }
 
     [[gnu::always_inline]] int RunEnd(const BYTE* stops, int p) const
@@ -106,20 +142,11 @@ private:
         return p;
     }
 
-    // Styles the positions from p on up to the next stop and returns the stop's position.
-    // A line scanned from column 0 to its end is stored whole, so the run is styled as it
-    // is scanned.
+    // Styles the positions from p on up to the end of the run and returns it.
     [[gnu::always_inline]] int StyleRun(const BYTE* stops, int p, HighlightStyle style)
     {
-        if (wholeLine_) {
-            const unsigned char* text = text_;
-            HighlightStyle* out = out_;
-            for (;; ++p) {
-                if (BYTE stop = stops[text[p]]; stop && (stop != StopUnlessPrefiltered || PrefilterPasses(p)))
-                    return p;
-                out[p] = style;
-            }
-        }
+        if (wholeLine_)
+            return WholeLineRun<true>(stops, p, style);
         int from = p;
         p = RunEnd(stops, p);
         Fill(from, p, style);

@@ -197,6 +197,10 @@ std::unique_ptr<ReservedWordList> RandomWordList(std::mt19937& random, int index
     l->Name = "W" + std::to_string(index);
     for (int k = static_cast<int>(random() % 6); k > 0; --k)
         l->Words.push_back(random() % 3 ? Pick(random, words) : RandomText(random, 1 + random() % 4));
+    // Now and then a long list, whose words branch widely after their first character.
+    std::string first = RandomText(random, 1);
+    for (int k = random() % 8 ? 0 : 40; k > 0; --k)
+        l->Words.push_back(first + RandomText(random, random() % 4));
     if (random() % 10 == 0)
         l->Words.push_back("");
     l->Enabled = random() % 6 != 0;

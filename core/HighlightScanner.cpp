@@ -2,10 +2,9 @@
 // at each position a line switch, then a reserved word, then a filter set.
 #include "core/HighlightScanTables.h"
 #include "core/HighlightingSet.h"
-#include "platform/PathServices.h"
-#include "platform/PlatformFlags.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -14,328 +13,295 @@ constexpr int kStoredColumns = 256;
 
 class LineScanner {
 public:
-    LineScanner(const HighlightingSet& set, LPCSTR fileName, const char* text, HighlightStyle* out, int first,
-                int end)
-        : set_(set), t_(*set.Tables), fileName_(fileName), text_(reinterpret_cast<const unsigned char*>(text)),
-          out_(out), first_(first), end_(end), filters_(t_.FileFilters)
+    LineScanner(const HighlightingSet& set, const char* text, HighlightStyle* out, int first, int end)
+        : set_(set), t_(*set.Tables), plan_(t_.Plan), text_(reinterpret_cast<const unsigned char*>(text)),
+          out_(out), first_(first), end_(end), length_(static_cast<int>(std::strlen(text))),
+          limit_(std::min(end, length_)), kind_(plan_.Kind.data()), beforeSteps_(t_.Before.Steps.data()),
+          beforeNext_(t_.Before.Next.data()), atLineStart_(t_.Before.AtLineStart.data()),
+          afterSteps_(t_.After.Steps.data()), afterNext_(t_.After.Next.data()),
+          cyclic_(t_.HasCycles), wholeLine_(first == 0 && limit_ == length_ && length_ < kStoredColumns)
     {
-        PrepareFilterCache();
-        kind_ = filters_.Kind.data();
     }
 
     void Run()
     {
+        // Every column is unstyled until something styles it, and those past the text stay so.
+        Fill(0, end_, NoHighlightStyle);
         int p = 0;
-        while (p < end_ && text_[p]) {
-            BYTE kind = kind_[text_[p]];
-            if (kind) {
-                if (kind & KindSwitch) {
-                    int s = FindSwitch(p);
-                    if (s >= 0) {
-                        RunSwitch(s, p);
-                        continue;
-                    }
-                }
-                if ((kind & KindWord) && TryReservedWord(p))
-                    continue;
-                if ((kind & KindFilter) && TryFilterSet(p))
-                    continue;
-            }
-            int from = p++;
-            p = RunEnd(filters_.RunStops.data(), p);
-            Fill(from, p, NoHighlightStyle);
+        for (;;) {
+            p = wholeLine_ ? WholeLineRun<false>(plan_.RunStops.data(), p, NoHighlightStyle)
+                           : RunEnd(plan_.RunStops.data(), p);
+            if (p >= limit_)
+                return;
+            if (!TrySwitch(p) && !TryReservedWord(p) && !TryFilterSet(p))
+                ++p;
         }
-        Fill(p, end_, NoHighlightStyle);
     }
 
 private:
     // ---- Output ----
 
-    void Put(int pos, HighlightStyle style)
+    [[gnu::always_inline]] void Put(int pos, HighlightStyle style)
     {
         unsigned k = static_cast<unsigned>(pos - first_);
         if (k < kStoredColumns)
             out_[k] = style;
     }
 
-    // Positions from .. to - 1, as far as they are stored.
-    void Fill(int from, int to, HighlightStyle style)
+    // Positions from .. to - 1, as far as they are stored. Most runs are short.
+    [[gnu::always_inline]] void Fill(int from, int to, HighlightStyle style)
     {
         int lo = std::max(from, first_), hi = std::min(to, first_ + kStoredColumns);
-        for (; lo < hi; ++lo)
-            out_[lo - first_] = style;
+        int n = hi - lo;
+        HighlightStyle* out = out_ + (lo - first_);
+        if (n > 8)
+            std::fill_n(out, n, style);
+        else
+            for (; n > 0; --n)
+                *out++ = style;
     }
 
-    // The first position from p on, below the end column, whose character is marked in stops
-    // (every table marks the terminator).
-    int RunEnd(const BYTE* stops, int p) const
+    // Whether some line switch may begin at p, by the quick test of the candidates there.
+    [[gnu::always_inline]] bool PrefilterPasses(int p) const
     {
-        while (p < end_ && !stops[text_[p]])
+        std::int16_t prefilter = plan_.PrefilterOf[text_[p]];
+        return plan_.Prefilters[static_cast<size_t>(prefilter)].MayBegin(text_, p);
+    }
+
+    // Whether the run ends at the stop at p: a character that could only begin a switch
+    // ends it only when its quick test lets one begin. (A character of fixed style ends it
+    // too: only a run of a line stored whole styles such characters as it goes.)
+    [[gnu::always_inline]] bool RunEndsAt(const BYTE* stops, int p) const
+    {
+        return p >= limit_ || stops[text_[p]] != StopUnlessPrefiltered || PrefilterPasses(p);
+    }
+
+    // The run from p of a line scanned from column 0 to its end, every position of which is
+    // stored: plain characters take the run's style (when StoreRun), characters of fixed
+    // style take theirs, and the run ends at the first character that needs a decision.
+    template <bool StoreRun>
+    [[gnu::always_inline]] int WholeLineRun(const BYTE* stops, int p, HighlightStyle style)
+    {
+        for (;; ++p) {
+            p = StoreRun ? StyleToStop(stops, p, style) : NextStop(stops, p);
+            unsigned char c = text_[p];
+            BYTE stop = stops[c];
+            if ((stop & kDecidingStops) || ((stop & StopUnlessPrefiltered) && PrefilterPasses(p)))
+                return p;
+            if (stop & StopFixedStyle)
+                out_[p] = plan_.FixedStyle[c];
+            else if (StoreRun)
+                out_[p] = style;
+        }
+    }
+
+    // NextStop for a line stored whole, styling the positions it passes.
+    [[gnu::always_inline]] int StyleToStop(const BYTE* stops, int p, HighlightStyle style) const
+    {
+        const unsigned char* text = text_;
+        HighlightStyle* out = out_;
+        for (;; p += 2) {
+            if (stops[text[p]])
+                return p;
+            out[p] = style;
+            if (stops[text[p + 1]])
+                return p + 1;
+            out[p + 1] = style;
+        }
+    }
+
+    [[gnu::always_inline]] int RunEnd(const BYTE* stops, int p) const
+    {
+        for (;; ++p) {
+            p = NextStop(stops, p);
+            if (RunEndsAt(stops, p))
+                return p;
+        }
+    }
+
+    // The first position from p on, below the limit, whose character is marked in stops.
+    // Every stops table marks the terminator, so when the limit is the end of the text the
+    // loop needs no bound and passes over four characters at a time.
+    [[gnu::always_inline]] int NextStop(const BYTE* stops, int p) const
+    {
+        const unsigned char* text = text_;
+        if (limit_ == length_) {
+            for (;; p += 4) {
+                if (stops[text[p]])
+                    return p;
+                if (stops[text[p + 1]])
+                    return p + 1;
+                if (stops[text[p + 2]])
+                    return p + 2;
+                if (stops[text[p + 3]])
+                    return p + 3;
+            }
+        }
+        while (p < limit_ && !stops[text[p]])
             ++p;
         return p;
     }
 
-    // Conditions look at most at the terminator, never past it.
-    unsigned char At(int q) const { return text_[q]; }
-
-    // ---- File filters, decided once per file name ----
-
-    void PrepareFilterCache()
+    // Styles the positions from p on up to the end of the run and returns it.
+    [[gnu::always_inline]] int StyleRun(const BYTE* stops, int p, HighlightStyle style)
     {
-        ScanTables::FilterCache& c = filters_;
-        bool nullName = fileName_ == nullptr;
-        bool caseSensitive = Platform().NamesCaseSensitive;
-        if (c.Valid && c.NullName == nullName && c.CaseSensitive == caseSensitive && (nullName || c.Name == fileName_))
-            return;
-        c.Valid = true;
-        c.NullName = nullName;
-        c.CaseSensitive = caseSensitive;
-        c.Name = nullName ? std::string() : std::string(fileName_);
-        // The file filters hold types; the type is taken from the name's last component.
-        std::string type = nullName ? std::string() : std::string(PathExtension(fileName_));
-        LPCSTR fileType = nullName ? nullptr : type.c_str();
-        // The tables are built from the entries, which stay as they are until the next build.
-        auto passes = [&](const auto& entries, std::vector<std::uint8_t>& result, size_t count) {
-            result.assign(count, 0);
-            for (size_t i = 0; i < count; ++i) {
-                const auto* e = entries[i].get();
-                result[i] = e && (!e->ApplyFileFilter || MatchFileTypes(e->FileFilter.c_str(), fileType));
-            }
-        };
-        passes(set_.FilterSets, c.Filters, t_.Filters.size());
-        passes(set_.LineSwitches, c.Switches, t_.Switches.size());
-        passes(set_.ReservedWordLists, c.Lists, t_.Lists.size());
-        for (unsigned ch = 0; ch < 256; ++ch) {
-            c.Kind[ch] = KindInThisFile(static_cast<unsigned char>(ch));
-            c.RunStops[ch] = ch == 0 || c.Kind[ch] != 0;
-        }
-        c.SwitchRunStops.resize(t_.Switches.size());
-        for (size_t i = 0; i < t_.Switches.size(); ++i) {
-            const ScanSwitch& s = t_.Switches[i];
-            for (unsigned ch = 0; ch < 256; ++ch)
-                c.SwitchRunStops[i][ch] = ch == 0 || (!s.HighPriority && c.Kind[ch]) ||
-                                          (s.End >= 0 && t_.Filters[static_cast<size_t>(s.End)].Set.Contains(
-                                                             static_cast<unsigned char>(ch)));
-        }
-    }
-
-    // What the character may start in this file: entries whose filter fails never apply.
-    BYTE KindInThisFile(unsigned char ch) const
-    {
-        BYTE kind = 0;
-        BYTE filter = t_.FilterByChar[ch];
-        if (filter != NoHighlightEntry && t_.Filters[filter].Enabled && filters_.Filters[filter])
-            kind |= KindFilter;
-        for (BYTE s : t_.SwitchCandidates[ch])
-            if (filters_.Switches[s]) {
-                kind |= KindSwitch;
-                break;
-            }
-        for (const ReservedWordNode& node : set_.ReservedWordChains[ch]) {
-            const ScanWordList& l = t_.Lists[node.ListIndex];
-            if (l.Exists && l.Enabled && filters_.Lists[node.ListIndex]) {
-                kind |= KindWord;
-                break;
-            }
-        }
-        return kind;
+        if (wholeLine_)
+            return WholeLineRun<true>(stops, p, style);
+        int from = p;
+        p = RunEnd(stops, p);
+        Fill(from, p, style);
+        return p;
     }
 
     // ---- Context conditions ----
 
-    std::uint8_t& MemoEntry(int slot, int q)
+    // The before condition of state s at p: each step tests the character to the left.
+    [[gnu::always_inline]] bool BeforeHolds(int s, int p)
     {
-        if (!memoReady_) {
-            memoStride_ = std::strlen(reinterpret_cast<const char*>(text_)) + 1;
-            t_.Memo.assign(static_cast<size_t>(t_.BeforeSlots + t_.AfterSlots) * memoStride_, 0);
-            memoReady_ = true;
-        }
-        return t_.Memo[static_cast<size_t>(slot) * memoStride_ + static_cast<size_t>(q)];
-    }
-
-    // The character at q is in filter set b and b's own before condition holds at q.
-    bool InBeforeChain(int b, int q)
-    {
-        if (t_.BeforeSlots)
-            return InCyclicBeforeChain(b, q);
+        if (cyclic_)
+            return CyclicHolds<true>(t_.Before, 0, s, p);
         for (;;) {
-            const ScanFilter& f = t_.Filters[static_cast<size_t>(b)];
-            if (!f.Set.Contains(text_[q]))
-                return false;
-            if (q - 1 < 0)
-                return f.BeginningOfLine;
-            if (f.Before < 0)
-                return true;
-            b = f.Before;
-            --q;
+            if (s < 0)
+                return p > 0 || s == EdgeHoldsState;
+            if (p == 0)
+                return atLineStart_[s];
+            BYTE step = beforeSteps_[s][text_[p - 1]];
+            if (step != StepGoesOn)
+                return step;
+            s = beforeNext_[s];
+            --p;
         }
     }
 
-    // The same to the right: the character at q is in filter set a and a's own after
-    // condition holds at q + 1.
-    bool InAfterChain(int a, int q)
+    // The after condition of state s for an entry ending at q: each step tests the character
+    // at q and moves right; the terminator always answers, so the walk never passes it.
+    [[gnu::always_inline]] bool AfterHolds(int s, int q)
     {
-        if (t_.AfterSlots)
-            return InCyclicAfterChain(a, q);
+        if (cyclic_)
+            return CyclicHolds<false>(t_.After, t_.Before.MemoSlots, s, q);
         for (;;) {
-            const ScanFilter& f = t_.Filters[static_cast<size_t>(a)];
-            if (!f.Set.Contains(text_[q]))
-                return false;
-            if (At(q + 1) == 0)
-                return f.EndOfLine;
-            if (f.After < 0)
-                return true;
-            a = f.After;
+            if (s < 0)
+                return text_[q] != 0 || s == EdgeHoldsState;
+            BYTE step = afterSteps_[s][text_[q]];
+            if (step != StepGoesOn)
+                return step;
+            s = afterNext_[s];
             ++q;
         }
     }
 
-    // With a cycle of links among the filter sets every visited (set, position) on the cycle
-    // is remembered for the line, so a self-referencing chain costs each position once
-    // instead of a walk to the line's end.
-    __attribute__((noinline)) bool InCyclicBeforeChain(int b, int q)
+    // With a cycle among the states every visited (state on the cycle, position) is
+    // remembered for the line, so a self-referencing chain costs each position once instead
+    // of a walk to the line's end.
+    template <bool Before>
+    [[gnu::noinline]] bool CyclicHolds(const ConditionStates& states, int slotBase, int s, int pos)
     {
         size_t pathStart = t_.MemoPath.size();
         bool result;
         for (;;) {
-            const ScanFilter& f = t_.Filters[static_cast<size_t>(b)];
-            if (f.BeforeSlot >= 0) {
-                std::uint8_t& m = MemoEntry(f.BeforeSlot, q);
+            if (s < 0) {
+                result = (Before ? pos > 0 : text_[pos] != 0) || s == EdgeHoldsState;
+                break;
+            }
+            std::int16_t slot = states.MemoSlot[static_cast<size_t>(s)];
+            if (slot >= 0) {
+                std::uint8_t& m = MemoEntry(slotBase + slot, pos);
                 if (m) {
                     result = m == 2;
                     break;
                 }
                 t_.MemoPath.push_back(static_cast<std::int32_t>(&m - t_.Memo.data()));
             }
-            if (!f.Set.Contains(text_[q])) {
-                result = false;
+            if (Before && pos == 0) {
+                result = states.AtLineStart[static_cast<size_t>(s)];
                 break;
             }
-            if (q - 1 < 0) {
-                result = f.BeginningOfLine;
+            BYTE step = states.Steps[static_cast<size_t>(s)][text_[Before ? pos - 1 : pos]];
+            if (step != StepGoesOn) {
+                result = step;
                 break;
             }
-            if (f.Before < 0) {
-                result = true;
-                break;
-            }
-            b = f.Before;
-            --q;
+            s = states.Next[static_cast<size_t>(s)];
+            pos += Before ? -1 : 1;
         }
-        SettleMemoPath(pathStart, result);
-        return result;
-    }
-
-    __attribute__((noinline)) bool InCyclicAfterChain(int a, int q)
-    {
-        size_t pathStart = t_.MemoPath.size();
-        bool result;
-        for (;;) {
-            const ScanFilter& f = t_.Filters[static_cast<size_t>(a)];
-            if (f.AfterSlot >= 0) {
-                std::uint8_t& m = MemoEntry(t_.BeforeSlots + f.AfterSlot, q);
-                if (m) {
-                    result = m == 2;
-                    break;
-                }
-                t_.MemoPath.push_back(static_cast<std::int32_t>(&m - t_.Memo.data()));
-            }
-            if (!f.Set.Contains(text_[q])) {
-                result = false;
-                break;
-            }
-            if (At(q + 1) == 0) {
-                result = f.EndOfLine;
-                break;
-            }
-            if (f.After < 0) {
-                result = true;
-                break;
-            }
-            a = f.After;
-            ++q;
-        }
-        SettleMemoPath(pathStart, result);
-        return result;
-    }
-
-    void SettleMemoPath(size_t pathStart, bool result)
-    {
         for (size_t i = pathStart; i < t_.MemoPath.size(); ++i)
             t_.Memo[static_cast<size_t>(t_.MemoPath[i])] = result ? 2 : 1;
         t_.MemoPath.resize(pathStart);
+        return result;
     }
 
-    // An entry's before condition at p (its before set, its beginning-of-line flag).
-    bool BeforeHolds(std::int16_t before, bool beginningOfLine, int p)
+    std::uint8_t& MemoEntry(int slot, int pos)
     {
-        if (p - 1 < 0)
-            return beginningOfLine;
-        return before < 0 || InBeforeChain(before, p - 1);
+        size_t stride = static_cast<size_t>(length_) + 1;
+        if (!memoReady_) {
+            t_.Memo.assign(static_cast<size_t>(t_.Before.MemoSlots + t_.After.MemoSlots) * stride, 0);
+            memoReady_ = true;
+        }
+        return t_.Memo[static_cast<size_t>(slot) * stride + static_cast<size_t>(pos)];
     }
 
-    // An entry's after condition when it ends at q (q being the first position after it).
-    bool AfterHolds(std::int16_t after, bool endOfLine, int q)
-    {
-        if (At(q) == 0)
-            return endOfLine;
-        return after < 0 || InAfterChain(after, q);
-    }
-
-    bool OwnContext(int filter, int p)
-    {
-        const ScanFilter& f = t_.Filters[static_cast<size_t>(filter)];
-        if (!f.HasContext())
-            return (p > 0 || f.BeginningOfLine) && (At(p + 1) != 0 || f.EndOfLine);
-        return BeforeHolds(f.Before, f.BeginningOfLine, p) && AfterHolds(f.After, f.EndOfLine, p + 1);
-    }
+    [[gnu::always_inline]] bool OwnContext(const ScanFilter& f, int p) { return BeforeHolds(f.BeforeState, p) && AfterHolds(f.AfterState, p + 1); }
 
     // ---- Reserved words ----
 
-    inline __attribute__((always_inline)) void AddEnds(const WordTrie& trie, std::uint32_t node)
+    // Of the chain's words that match at p, the one first in the chain that applies. The
+    // conditions are free of effects, so testing the matches in any order and keeping the
+    // earliest that applies gives the chain order's answer.
+    struct WordMatch {
+        std::uint32_t Position = UINT32_MAX;
+        int List = 0;
+        int Length = 0;
+    };
+
+    [[gnu::noinline]] void ConsiderEnds(const WordTrie& trie, std::uint32_t node, int p, WordMatch& best)
     {
         const WordTrie::Node& n = trie.Nodes[node];
-        if (!n.EndCount)
-            return;
-        for (std::uint16_t i = 0; i < n.EndCount; ++i)
-            t_.Candidates.push_back(trie.Ends[n.FirstEnd + i]);
-    }
-
-    void CollectExact(const WordTrie& trie, int p)
-    {
-        if (trie.Empty())
-            return;
-        std::uint32_t node = 0;
-        AddEnds(trie, node);
-        for (int q = p + 1;; ++q) {
-            unsigned char x = At(q);
-            if (!x || !(node = trie.Child(node, x)))
-                return;
-            AddEnds(trie, node);
+        const std::uint32_t* ends = trie.Ends.data() + n.FirstEnd;
+        for (std::uint32_t i = 0; i < n.EndCount; ++i) {
+            std::uint32_t position = ends[i];
+            if (position >= best.Position)
+                continue;
+            const ReservedWordNode& word = (*chain_)[position];
+            if (!plan_.ListApplies[word.ListIndex])
+                continue;
+            const ScanWordList& l = t_.Lists[word.ListIndex];
+            if (BeforeHolds(l.BeforeState, p) && AfterHolds(l.AfterState, p + word.Length))
+                best = {position, word.ListIndex, word.Length};
         }
     }
 
-    // A word character y matches the text character x when x is y or y's case partner.
-    void CollectFolded(const WordTrie& trie, int p)
+    // Most walks end after a few characters without passing the end of any word.
+    void WalkExact(const WordTrie& trie, int p, WordMatch& best)
     {
-        if (trie.Empty())
-            return;
-        AddEnds(trie, 0);
+        const WordTrie::Node* nodes = trie.Nodes.data();
+        const unsigned char* q = text_ + p + 1;
+        for (std::uint32_t node = 0;;) {
+            if (nodes[node].EndCount)
+                ConsiderEnds(trie, node, p, best);
+            unsigned char x = *q++;
+            if (!x || !(node = trie.Child(node, x)))
+                return;
+        }
+    }
+
+    // A word character y matches the text character x when x is y or y's case partner, so
+    // a walk may branch.
+    [[gnu::noinline]] void WalkFolded(const WordTrie& trie, int p, WordMatch& best)
+    {
+        ConsiderEnds(trie, 0, p, best);
         std::vector<std::uint32_t>& stack = t_.TrieStack;
-        stack.clear();
-        stack.push_back(0);
-        stack.push_back(static_cast<std::uint32_t>(p + 1));
+        stack.assign({0, static_cast<std::uint32_t>(p + 1)});
         while (!stack.empty()) {
             int q = static_cast<int>(stack.back());
             stack.pop_back();
             std::uint32_t node = stack.back();
             stack.pop_back();
-            unsigned char x = At(q);
+            unsigned char x = text_[q];
             if (!x)
                 continue;
             auto follow = [&](BYTE label) {
                 if (std::uint32_t child = trie.Child(node, label)) {
-                    AddEnds(trie, child);
+                    ConsiderEnds(trie, child, p, best);
                     stack.push_back(child);
                     stack.push_back(static_cast<std::uint32_t>(q + 1));
                 }
@@ -346,58 +312,53 @@ private:
         }
     }
 
-    // The first word of the chain of the character at p that applies there: its list and
-    // its length.
-    bool MatchReservedWord(int p, int& list, int& length)
+    // Only for a character whose chain holds words of a list that applies in this file.
+    [[gnu::noinline]] WordMatch MatchReservedWord(int p)
     {
-        unsigned char c = At(p);
-        std::int32_t tries = t_.TriesOfChar[c];
-        if (tries < 0)
-            return false;
-        std::vector<std::uint16_t>& candidates = t_.Candidates;
-        candidates.clear();
-        CollectExact(t_.Tries[static_cast<size_t>(tries)].Exact, p);
-        CollectFolded(t_.Tries[static_cast<size_t>(tries)].Folded, p);
-        if (candidates.empty())
-            return false;
-        if (candidates.size() > 1)
-            std::sort(candidates.begin(), candidates.end());
-        const auto& chain = set_.ReservedWordChains[c];
-        for (std::uint16_t position : candidates) {
-            const ReservedWordNode& node = chain[position];
-            const ScanWordList& l = t_.Lists[node.ListIndex];
-            if (!l.Exists || !l.Enabled || !filters_.Lists[node.ListIndex])
-                continue;
-            if (BeforeHolds(l.Before, l.BeginningOfLine, p) && AfterHolds(l.After, l.EndOfLine, p + node.Length)) {
-                list = node.ListIndex;
-                length = node.Length;
-                return true;
-            }
-        }
-        return false;
+        unsigned char c = text_[p];
+        const ChainTries& tries = t_.Tries[static_cast<size_t>(t_.TriesOfChar[c])];
+        chain_ = &set_.ReservedWordChains[c];
+        WordMatch best;
+        if (!tries.Exact.Empty())
+            WalkExact(tries.Exact, p, best);
+        if (!tries.Folded.Empty())
+            WalkFolded(tries.Folded, p, best);
+        return best;
     }
 
-    bool TryReservedWord(int& p)
+    // A walk of the words of case-sensitive lists that passes no word's end is the common
+    // answer, found without setting up a match.
+    [[gnu::always_inline]] bool MayMatchWord(int p) const
     {
-        int list = 0, length = 0;
-        if (!MatchReservedWord(p, list, length))
+        unsigned char c = text_[p];
+        if (!(kind_[c] & KindWord))
             return false;
-        int stop = std::min(p + length, end_);
-        HighlightStyle style = t_.Lists[static_cast<size_t>(list)].Style;
-        for (; p < stop; ++p)
-            Put(p, style);
+        const ChainTries& tries = t_.Tries[static_cast<size_t>(t_.TriesOfChar[c])];
+        return !tries.Folded.Empty() || tries.Exact.WalkPassesAnEnd(text_ + p + 1);
+    }
+
+    [[gnu::always_inline]] bool TryReservedWord(int& p)
+    {
+        if (!MayMatchWord(p))
+            return false;
+        WordMatch word = MatchReservedWord(p);
+        if (word.Position == UINT32_MAX)
+            return false;
+        int stop = std::min(p + word.Length, end_);
+        Fill(p, stop, t_.Lists[static_cast<size_t>(word.List)].Style);
+        p = stop;
         return true;
     }
 
     // ---- Filter sets ----
 
-    bool TryFilterSet(int& p)
+    [[gnu::always_inline]] bool TryFilterSet(int& p)
     {
-        BYTE index = t_.FilterByChar[text_[p]];
-        if (index == NoHighlightEntry)
+        std::int16_t index = plan_.FilterOf[text_[p]];
+        if (index < 0)
             return false;
-        const ScanFilter& f = t_.Filters[index];
-        if (!f.Enabled || !filters_.Filters[index] || !OwnContext(index, p))
+        const ScanFilter& f = t_.Filters[static_cast<size_t>(index)];
+        if (!OwnContext(f, p))
             return false;
         Put(p, f.Style);
         ++p;
@@ -406,9 +367,9 @@ private:
 
     // ---- Line switches ----
 
-    bool SameText(const unsigned char* text, const std::string& s, bool caseSensitive) const
+    [[gnu::always_inline]] bool SameText(const unsigned char* text, const char* s, int length, bool caseSensitive) const
     {
-        for (size_t i = s.size(); i-- > 0;) {
+        for (int i = length; i-- > 0;) {
             unsigned char x = text[i], y = static_cast<unsigned char>(s[i]);
             if (x != y && (caseSensitive || x != t_.CasePartner[y]))
                 return false;
@@ -417,104 +378,121 @@ private:
     }
 
     // The conditions are all required and free of effects, so the cheapest go first.
-    bool SwitchBegins(int index, int p)
+    [[gnu::always_inline]] bool SwitchBegins(const PlanSwitch& s, int p)
     {
-        const ScanSwitch& s = t_.Switches[static_cast<size_t>(index)];
-        if (!s.Usable() || !filters_.Switches[static_cast<size_t>(index)])
+        int n = s.SwitchStringLength;
+        if (n && (p < n || !SameText(text_ + p - n, s.SwitchString, n, s.CaseSensitive)))
             return false;
-        int stringLength = static_cast<int>(s.SwitchString.size());
-        if (stringLength && (p < stringLength || !SameText(text_ + p - stringLength, s.SwitchString, s.CaseSensitive)))
+        if (!BeforeHolds(s.BeginBefore, p) || !AfterHolds(s.BeginAfter, p + 1))
             return false;
-        if (!BeforeHolds(s.BeginBefore, s.BeginAtLineStart, p) || !AfterHolds(s.BeginAfter, s.BeginAtLineEnd, p + 1))
-            return false;
-        return s.HighPriority || !(kind_[At(p + 1)] & KindWord) || !WordAppliesAt(p + 1);
+        return s.HighPriority || !WordAppliesAt(p + 1);
     }
 
-    __attribute__((noinline)) bool WordAppliesAt(int p)
-    {
-        int list = 0, length = 0;
-        return MatchReservedWord(p, list, length);
-    }
+    [[gnu::always_inline]] bool WordAppliesAt(int p) { return MayMatchWord(p) && MatchReservedWord(p).Position != UINT32_MAX; }
 
-    int FindSwitch(int p)
+    [[gnu::always_inline]] int FindSwitch(int p)
     {
-        for (BYTE candidate : t_.SwitchCandidates[text_[p]])
-            if (SwitchBegins(candidate, p))
-                return candidate;
+        unsigned char c = text_[p];
+        unsigned i = plan_.SwitchesFrom[c], e = plan_.SwitchesFrom[c + 1u];
+        if (i == e)
+            return -1;
+        std::int16_t prefilter = plan_.PrefilterOf[c];
+        if (prefilter >= 0 && !plan_.Prefilters[static_cast<size_t>(prefilter)].MayBegin(text_, p))
+            return -1;
+        const BYTE* order = plan_.SwitchOrder.data();
+        for (; i < e; ++i)
+            if (SwitchBegins(plan_.Switches[order[i]], p))
+                return order[i];
         return -1;
     }
 
-    bool SwitchStops(const ScanSwitch& s, int p, bool& atEndCharacter)
+    [[gnu::always_inline]] bool TrySwitch(int& p)
     {
-        atEndCharacter = false;
-        if (p >= end_ || !text_[p])
-            return true;
-        if (s.End >= 0 && t_.Filters[static_cast<size_t>(s.End)].Set.Contains(text_[p]) && OwnContext(s.End, p))
-            return atEndCharacter = true;
-        return false;
+        int s = FindSwitch(p);
+        if (s < 0)
+            return false;
+        RunSwitch(s, p);
+        return true;
     }
 
-    // Runs switch index from its begin character at p; nested switches are kept on a stack of
-    // their own, so a line of nested openings cannot exhaust the call stack.
+    // The begin character: an ordinary switch leaves it to a reserved word or a filter set
+    // when one applies.
+    [[gnu::always_inline]] void BeginSwitch(const PlanSwitch& s, int& p)
+    {
+        if (!s.HighPriority && (TryReservedWord(p) || TryFilterSet(p)))
+            return;
+        Put(p, s.Style);
+        ++p;
+    }
+
+    // Whether the switch stops at p; an end character of a switch with include OFF is its own.
+    [[gnu::always_inline]] bool SwitchEnds(const PlanSwitch& s, int& p)
+    {
+        if (p >= limit_)
+            return true;
+        if (!(s.RunStops[text_[p]] & StopInEndSet) || !BeforeHolds(s.EndBefore, p) || !AfterHolds(s.EndAfter, p + 1))
+            return false;
+        if (s.IncludeOff) {
+            Put(p, s.Style);
+            ++p;
+        }
+        return true;
+    }
+
+    // Runs switch index from its begin character at p. Characters that cannot end the switch
+    // and (in an ordinary switch) can start nothing take its style at once. Nested switches
+    // are kept on a stack of their own, so a line of nested openings cannot exhaust the call
+    // stack.
     void RunSwitch(int index, int& p)
     {
-        std::vector<BYTE>& active = t_.ActiveSwitches;
-        active.clear();
-        active.push_back(static_cast<BYTE>(index));
-        bool beginning = true;
-        while (!active.empty()) {
-            const ScanSwitch& s = t_.Switches[active.back()];
-            bool atEnd = false;
-            if (!beginning && SwitchStops(s, p, atEnd)) {
-                if (atEnd && s.IncludeOff) {
-                    Put(p, s.Style);
-                    ++p;
-                }
-                active.pop_back();
+        std::vector<BYTE>& enclosing = t_.EnclosingSwitches;
+        enclosing.clear();
+        const PlanSwitch* s = &plan_.Switches[static_cast<size_t>(index)];
+        BeginSwitch(*s, p);
+        for (;;) {
+            p = StyleRun(s->RunStops.data(), p, s->Style);
+            if (SwitchEnds(*s, p)) {
+                if (enclosing.empty())
+                    return;
+                s = &plan_.Switches[enclosing.back()];
+                enclosing.pop_back();
                 continue;
             }
-            if (s.HighPriority) {
-                Put(p, s.Style);
-                ++p;
-            } else {
-                BYTE kind = kind_[text_[p]];
-                int nested = !beginning && (kind & KindSwitch) ? FindSwitch(p) : -1;
+            if (!s->HighPriority) {
+                int nested = FindSwitch(p);
                 if (nested >= 0) {
-                    active.push_back(static_cast<BYTE>(nested));
-                    beginning = true;
+                    enclosing.push_back(static_cast<BYTE>(s - plan_.Switches.data()));
+                    s = &plan_.Switches[static_cast<size_t>(nested)];
+                    BeginSwitch(*s, p);
                     continue;
                 }
-                if (!((kind & KindWord) && TryReservedWord(p)) && !((kind & KindFilter) && TryFilterSet(p))) {
-                    Put(p, s.Style);
-                    ++p;
-                }
+                if (TryReservedWord(p) || TryFilterSet(p))
+                    continue;
             }
-            beginning = false;
-            StyleRun(s, p);
+            Put(p, s->Style);
+            ++p;
         }
-    }
-
-    // Characters that cannot end the switch and (in an ordinary switch) can start nothing
-    // take the switch's style at once.
-    void StyleRun(const ScanSwitch& s, int& p)
-    {
-        size_t index = static_cast<size_t>(&s - t_.Switches.data());
-        int from = p;
-        p = RunEnd(filters_.SwitchRunStops[index].data(), p);
-        Fill(from, p, s.Style);
     }
 
     const HighlightingSet& set_;
     const ScanTables& t_;
-    LPCSTR fileName_;
+    const FilePlan& plan_;
     const unsigned char* text_;
     HighlightStyle* out_;
     int first_;
     int end_;
-    ScanTables::FilterCache& filters_;
-    const BYTE* kind_ = nullptr;
+    int length_;
+    int limit_;  // positions below it lie before the end column and hold a character
+    const BYTE* kind_;
+    const std::vector<ReservedWordNode>* chain_ = nullptr;  // of the word being matched
+    const std::array<BYTE, 256>* beforeSteps_;
+    const std::int16_t* beforeNext_;
+    const BYTE* atLineStart_;
+    const std::array<BYTE, 256>* afterSteps_;
+    const std::int16_t* afterNext_;
+    bool cyclic_;  // some condition reaches around a cycle of filter sets: results are remembered
+    bool wholeLine_;  // every position up to the end of the text is scanned and stored
     bool memoReady_ = false;
-    size_t memoStride_ = 0;  // the line's length + 1, once a memo is needed
 };
 
 }  // namespace
@@ -527,7 +505,9 @@ void ScanHighlightLine(const HighlightingSet& set, LPCSTR fileName, LPCSTR text,
         return;
     }
     if (set.Tables) {
-        LineScanner(set, fileName, text, styles, firstColumn, endColumn).Run();
+        if (!FilePlanFits(set.Tables->Plan, fileName))
+            PrepareFilePlan(*set.Tables, set, fileName);
+        LineScanner(set, text, styles, firstColumn, endColumn).Run();
     } else {
         int lo = std::max(firstColumn, 0), hi = std::min(endColumn, firstColumn + kStoredColumns);
         for (int pos = lo; pos < hi; ++pos)

@@ -5,7 +5,6 @@
 #include "core/SetDefinition.h"
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -70,180 +69,7 @@ std::int16_t FindFilterSetByName(const HighlightingSet& set, const std::string& 
     return -1;
 }
 
-// ---- Word tries ---------------------------------------------------------------------------
-
 namespace {
-
-class TrieBuilder {
-public:
-    TrieBuilder() : nodes_(1) {}
-
-    void Add(const char* word, BYTE length, std::uint16_t chainPosition)
-    {
-        std::uint32_t node = 0;
-        for (BYTE k = 1; k < length; ++k) {
-            BYTE label = static_cast<BYTE>(word[k]);
-            auto found = nodes_[node].Children.find(label);
-            if (found == nodes_[node].Children.end()) {
-                std::uint32_t child = static_cast<std::uint32_t>(nodes_.size());
-                nodes_[node].Children.emplace(label, child);
-                nodes_.emplace_back();
-                node = child;
-            } else {
-                node = found->second;
-            }
-        }
-        nodes_[node].Ends.push_back(chainPosition);
-    }
-
-    WordTrie Finish() const
-    {
-        constexpr std::uint16_t kDirectAbove = 6;
-        WordTrie trie;
-        trie.Nodes.resize(nodes_.size());
-        for (size_t i = 0; i < nodes_.size(); ++i) {
-            WordTrie::Node& n = trie.Nodes[i];
-            n.FirstEdge = static_cast<std::uint32_t>(trie.Edges.size());
-            n.EdgeCount = static_cast<std::uint16_t>(nodes_[i].Children.size());
-            for (auto [label, child] : nodes_[i].Children)
-                trie.Edges.push_back({label, child});
-            n.FirstEnd = static_cast<std::uint32_t>(trie.Ends.size());
-            n.EndCount = static_cast<std::uint16_t>(nodes_[i].Ends.size());
-            trie.Ends.insert(trie.Ends.end(), nodes_[i].Ends.begin(), nodes_[i].Ends.end());
-            if (n.EdgeCount > kDirectAbove) {
-                n.Direct = static_cast<std::int32_t>(trie.DirectChildren.size());
-                auto& direct = trie.DirectChildren.emplace_back();
-                direct.fill(0);
-                for (auto [label, child] : nodes_[i].Children)
-                    direct[label] = child;
-            }
-        }
-        return trie;
-    }
-
-private:
-    struct TempNode {
-        std::map<BYTE, std::uint32_t> Children;
-        std::vector<std::uint16_t> Ends;
-    };
-    std::vector<TempNode> nodes_;
-};
-
-// ---- The snapshot for the scanner ---------------------------------------------------------
-
-// The memo slots of the filter sets on a cycle of links (before or after).
-template <typename Link>
-int AssignCycleSlots(std::vector<ScanFilter>& filters, Link link, std::int16_t ScanFilter::*slot)
-{
-    int slots = 0;
-    const size_t n = filters.size();
-    for (size_t i = 0; i < n; ++i) {
-        std::int16_t j = link(filters[i]);
-        for (size_t steps = 0; j >= 0 && steps < n; ++steps) {
-            if (static_cast<size_t>(j) == i) {
-                filters[i].*slot = static_cast<std::int16_t>(slots++);
-                break;
-            }
-            j = link(filters[static_cast<size_t>(j)]);
-        }
-    }
-    return slots;
-}
-
-void SnapshotFilters(const HighlightingSet& set, ScanTables& t)
-{
-    size_t count = UsableCount(set.FilterSets);
-    t.Filters.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const FilterSet* f = set.FilterSets[i].get();
-        if (!f)
-            continue;
-        ScanFilter& s = t.Filters[i];
-        s = {true, f->Enabled, f->BeginningOfLine, f->EndOfLine, f->Set,
-             MaskHighlightStyle(static_cast<std::uint32_t>(f->Style)), f->BeforeIndex, f->AfterIndex, -1, -1};
-    }
-    t.BeforeSlots = AssignCycleSlots(t.Filters, [](const ScanFilter& f) { return f.Before; }, &ScanFilter::BeforeSlot);
-    t.AfterSlots = AssignCycleSlots(t.Filters, [](const ScanFilter& f) { return f.After; }, &ScanFilter::AfterSlot);
-}
-
-void SnapshotSwitches(const HighlightingSet& set, ScanTables& t)
-{
-    size_t count = UsableCount(set.LineSwitches);
-    t.Switches.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const LineSwitch* s = set.LineSwitches[i].get();
-        if (!s)
-            continue;
-        t.Switches[i] = {true, s->Enabled, s->HighPriority, s->IncludeOff, s->CaseSensitive,
-                         MaskHighlightStyle(static_cast<std::uint32_t>(s->Style)), s->BeginIndex, s->EndIndex,
-                         s->SwitchString};
-    }
-    for (ScanSwitch& s : t.Switches) {
-        if (!s.Usable())
-            continue;
-        const ScanFilter& begin = t.Filters[static_cast<size_t>(s.Begin)];
-        s.BeginBefore = begin.Before;
-        s.BeginAfter = begin.After;
-        s.BeginAtLineStart = begin.BeginningOfLine;
-        s.BeginAtLineEnd = begin.EndOfLine;
-    }
-    for (unsigned c = 0; c < 256; ++c) {
-        std::vector<BYTE>& candidates = t.SwitchCandidates[c];
-        candidates.clear();
-        BYTE first = set.LineSwitchByChar[c];
-        if (first == NoHighlightEntry)
-            continue;
-        candidates.push_back(first);
-        for (size_t i = 0; i < count; ++i) {
-            const ScanSwitch& s = t.Switches[i];
-            if (i != first && s.Usable() &&
-                t.Filters[static_cast<size_t>(s.Begin)].Set.Contains(static_cast<unsigned char>(c)))
-                candidates.push_back(static_cast<BYTE>(i));
-        }
-    }
-}
-
-void SnapshotLists(const HighlightingSet& set, ScanTables& t)
-{
-    size_t count = UsableCount(set.ReservedWordLists);
-    t.Lists.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const ReservedWordList* l = set.ReservedWordLists[i].get();
-        if (!l)
-            continue;
-        t.Lists[i] = {true, l->Enabled, l->BeginningOfLine, l->EndOfLine, l->CaseSensitive,
-                      MaskHighlightStyle(static_cast<std::uint32_t>(l->Style)), l->BeforeIndex, l->AfterIndex};
-    }
-    t.Tries.clear();
-    for (unsigned c = 0; c < 256; ++c) {
-        const auto& chain = set.ReservedWordChains[c];
-        t.TriesOfChar[c] = -1;
-        if (chain.empty())
-            continue;
-        TrieBuilder exact, folded;
-        for (size_t k = 0; k < chain.size(); ++k) {
-            const ReservedWordNode& node = chain[k];
-            (t.Lists[node.ListIndex].CaseSensitive ? exact : folded)
-                .Add(node.Word, node.Length, static_cast<std::uint16_t>(k));
-        }
-        t.TriesOfChar[c] = static_cast<std::int32_t>(t.Tries.size());
-        t.Tries.push_back({exact.Finish(), folded.Finish()});
-    }
-}
-
-void SnapshotCharacters(const HighlightingSet& set, ScanTables& t)
-{
-    const CharacterClasses& classes = CharClasses();
-    t.CasePartner = classes.CasePartner;
-    for (auto& partners : t.PartnersOf)
-        partners.clear();
-    for (unsigned y = 0; y < 256; ++y) {
-        BYTE x = t.CasePartner[y];
-        if (x != y)
-            t.PartnersOf[x].push_back(static_cast<BYTE>(y));
-    }
-    t.FilterByChar = set.FilterSetByChar;
-}
 
 // ---- The tables of the set ----------------------------------------------------------------
 
@@ -328,12 +154,7 @@ void BuildHighlightingTables(HighlightingSet& set)
     ResolveLineSwitches(set);
     BuildWordChains(set);
 
-    auto tables = std::make_unique<ScanTables>();
-    SnapshotFilters(set, *tables);
-    SnapshotSwitches(set, *tables);
-    SnapshotLists(set, *tables);
-    SnapshotCharacters(set, *tables);
-    set.Tables = std::move(tables);
+    set.Tables = BuildScanTables(set);
 }
 
 bool RecompileHighlightingSet(HighlightingSet& set)

@@ -22,15 +22,20 @@ bool SetSelectionMode(TextBuffer& b, LONG mode)
 
 namespace {
 
-// Keeps the part of [start, start + count) that lies in [from, to).
-bool Intersect(LONG& start, LONG& count, LONG from, LONG to)
+// Raises start to from, keeping the range's end.
+void RaiseStart(LONG& start, LONG& count, LONG from)
 {
-    LONG lo = std::max(start, from), hi = std::min(start + count, to);
-    if (lo >= hi)
-        return false;
-    start = lo;
-    count = hi - lo;
-    return true;
+    if (start < from) {
+        count -= from - start;
+        start = from;
+    }
+}
+
+// Lowers count so that the range ends at to at most.
+void LowerEnd(LONG start, LONG& count, LONG to)
+{
+    if (start + count > to)
+        count = to - start;
 }
 
 }  // namespace
@@ -52,11 +57,21 @@ bool GetSelectedSpan(const TextBuffer& b, LONG line, LONG& start, LONG& count)
     LONG lastLine = anchorFirst ? b.CurLine : b.AnchorLine, lastCol = anchorFirst ? b.CurCol : b.AnchorCol;
     if (line < firstLine || line > lastLine)
         return false;
-    if (firstLine == lastLine)
-        return Intersect(start, count, firstCol, lastCol);
-    if (line == firstLine)
-        return Intersect(start, count, firstCol, start + count);
-    if (line == lastLine)
-        return Intersect(start, count, start, lastCol);
+    // The tests below take the range as given, so an empty range inside the selection
+    // counts as selected.
+    if (firstLine == lastLine) {
+        if (start >= lastCol || firstCol >= start + count)
+            return false;
+        RaiseStart(start, count, firstCol);
+        LowerEnd(start, count, lastCol);
+    } else if (line == firstLine) {
+        if (start + count <= firstCol)
+            return false;
+        RaiseStart(start, count, firstCol);
+    } else if (line == lastLine) {
+        if (start >= lastCol)
+            return false;
+        LowerEnd(start, count, lastCol);
+    }
     return true;
 }

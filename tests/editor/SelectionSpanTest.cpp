@@ -49,6 +49,11 @@ TEST(SelectionSpan, StreamAcrossLines)
         {7, 10, 5, {false, 10, 5}},
         {8, 0, 80, {false, 0, 80}},
         {4, 0, 80, {false, 0, 80}},
+        // An empty range is tested as given: inside the selection it is selected.
+        {5, 4, 0, {true, 4, 0}},
+        {5, 2, 0, {false, 2, 0}},
+        {7, 3, 0, {true, 3, 0}},
+        {7, 10, 0, {false, 10, 0}},
     };
     // Anchor (2, 5) to caret (10, 7), then the same selection made backwards.
     for (bool backwards : {false, true}) {
@@ -69,6 +74,8 @@ TEST(SelectionSpan, StreamWithinOneLine)
     EXPECT_EQ(Measure(*b, 3, 6, 1), (Span{true, 6, 1}));
     EXPECT_EQ(Measure(*b, 3, 9, 4), (Span{false, 9, 4}));
     EXPECT_EQ(Measure(*b, 3, 0, 4), (Span{false, 0, 4}));
+    EXPECT_EQ(Measure(*b, 3, 6, 0), (Span{true, 6, 0}));
+    EXPECT_EQ(Measure(*b, 3, 4, 0), (Span{false, 4, 0}));
     EXPECT_EQ(Measure(*b, 2, 0, 80), (Span{false, 0, 80}));
 }
 

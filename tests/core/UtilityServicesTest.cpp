@@ -32,7 +32,7 @@ using UtilityServices = FrameFixture;
 
 struct BackupCase {
     const char* Name;
-    const char* Source;        // inside the scratch folder
+    const char* Source;
     bool ReplaceLastChar;
     const char* Extension;
     const char* Backup;        // empty: no backup
@@ -44,7 +44,8 @@ TEST(BackupName, FromThePathsLastComponentAndNeverTheSourceItself)
         {"extension replaced", "/home/u/paper.tex", false, ".bak", "/home/u/paper.bak"},
         {"extension added", "/home/u/README", false, ".bak", "/home/u/README.bak"},
         {"dot in a folder name", "/home/u/tex.dir/README", false, ".bak", "/home/u/tex.dir/README.bak"},
-        {"dot file", "/home/u/.config/tarnelrc", false, ".bak", "/home/u/.config/tarnelrc.bak"},
+        {"dot folder", "/home/u/.config/tarnelrc", false, ".bak", "/home/u/.config/tarnelrc.bak"},
+        {"dot file", "/home/u/.tarnelrc", false, ".bak", "/home/u/.tarnelrc.bak"},
         {"last character replaced", "/home/u/paper.tex", true, "", "/home/u/paper.te~"},
         {"would back up onto itself by extension", "/home/u/paper.bak", false, ".bak", ""},
         {"would back up onto itself by character", "/home/u/paper.tex~", true, "", ""},

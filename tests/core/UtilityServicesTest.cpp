@@ -11,6 +11,7 @@
 #include "core/SettingsRecords.h"
 #include "core/StringUtils.h"
 #include "core/TextFitting.h"
+#include "platform/PathServices.h"
 #include "tests/core/FrameFixture.h"
 #include "tests/support/BoxAnswers.h"
 #include "tests/support/ScratchFolder.h"
@@ -101,11 +102,19 @@ TEST_F(Backups, RefusesWhatWouldLoseTheFile)
     EXPECT_FALSE(MakeBackupCopy((scratch / "missing.tex").c_str()));
     EXPECT_FALSE(std::filesystem::exists(scratch / "missing.tex"));
 
+    // A name too long for the system is refused with a warning, never cut: the source, or a
+    // source that fits but whose backup name would not.
     BoxAnswers boxes;
-    boxes.Answer(IDOK);
+    boxes.Answer(IDOK).Answer(IDOK);
     std::string tooLong = scratch.Path() + "/" + std::string(5000, 'x');
     EXPECT_FALSE(MakeBackupCopy(tooLong.c_str()));
-    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    std::string folder = scratch.Path() + "/";
+    std::string atTheLimit = folder + std::string(kMaxPathLength - folder.size() - 2, 'y') + ".t";
+    ASSERT_EQ(atTheLimit.size(), static_cast<std::size_t>(kMaxPathLength));
+    Settings.MainConfiguration->AltBackupChar = 0;
+    EXPECT_FALSE(MakeBackupCopy(atTheLimit.c_str()));
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].Text, "No backup copy was made: the file name is too long.");
 
     Settings.Preferences->BackupFiles = 0;
     std::string off = scratch.Write("off.tex", "x");

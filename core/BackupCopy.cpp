@@ -8,6 +8,8 @@
 #include "platform/PlatformFlags.h"
 #include "winapi/FileHandles.h"
 
+#include <algorithm>
+
 BackupNaming CurrentBackupNaming()
 {
     BackupNaming naming;
@@ -44,13 +46,13 @@ bool MakeBackupCopy(LPCSTR path)
 {
     if (!Settings.Preferences || !Settings.Preferences->BackupFiles || !path || !*path)
         return false;
+    std::string source = Platform().LongFileNames ? ToLongPathName(path) : ToShortPathName(path);
+    std::string backup = BackupName(source, CurrentBackupNaming());
     // A name that does not fit is refused, never cut: a cut name can be another file.
-    if (std::string_view(path).size() > static_cast<std::size_t>(kMaxPathLength)) {
+    if (std::max(source.size(), backup.size()) > static_cast<std::size_t>(kMaxPathLength)) {
         ShowWarning("No backup copy was made: the file name is too long.");
         return false;
     }
-    std::string source = Platform().LongFileNames ? ToLongPathName(path) : ToShortPathName(path);
-    std::string backup = BackupName(source, CurrentBackupNaming());
     if (backup.empty() || !MoveFileLong(source.c_str(), backup.c_str()))
         return false;
     // The original name exists again, empty, for the caller to write.

@@ -56,6 +56,10 @@ bool ParseLongInRange(LPCSTR text, LONG low, LONG high, LONG& value)
         ++length;
     }
     word[length] = 0;
+    // A longer word is no number: converting only its first 31 characters would accept
+    // "000...0x" or a number cut short.
+    if (static_cast<unsigned char>(text[length]) > ' ')
+        return false;
     // strtol alone would take leading white space and a "0x" prefix; the word is a plain
     // signed decimal number or nothing.
     int digits = (word[0] == '+' || word[0] == '-') ? 1 : 0;

@@ -25,9 +25,9 @@ bool SameStrOrBothEmpty(LPCSTR a, LPCSTR b);
 LPSTR CopyHugeChars(LPCSTR source, LPSTR target, LONG n);
 
 // Skips leading blanks, takes the characters up to the first blank or control character (at
-// most 31) and converts them as a signed decimal number. True, with the value stored, only
-// when the whole word is a number and low <= value <= high; otherwise false and value
-// untouched.
+// most 31; a longer word fails) and converts them as a signed decimal number. True, with the
+// value stored, only when the whole word is a number and low <= value <= high; otherwise
+// false and value untouched.
 bool ParseLongInRange(LPCSTR text, LONG low, LONG high, LONG& value);
 
 // The smaller and the larger of two values; on equality the second argument.

@@ -6,6 +6,7 @@
 #include "tests/support/BoxAnswers.h"
 #include "tests/support/Input.h"
 #include "tests/support/MessageLoop.h"
+#include "winapi/Clock.h"
 #include "winapi/MessageBox.h"
 #include "winapi/Queue.h"
 #include "winapi/VirtualKeys.h"
@@ -264,6 +265,11 @@ TEST_F(CancelPoll, WithoutTheFrameNothingIsPumped)
     BeginBusy();
     EXPECT_FALSE(BusyActive);
     EXPECT_EQ(Settings.ToolBarSettings->Enabled, 1);
+    int clockReads = 0;
+    SetClockSource([&] { return std::uint64_t(1000 + 7 * ++clockReads); });
+    DelayWithMessages(5000);
+    EXPECT_EQ(clockReads, 0) << "the delay does not even start";
+    EXPECT_EQ(SavedCursor, 0);
     EXPECT_TRUE(windows.Received(kTick).empty());
     RunUntilIdle();
 }

@@ -38,6 +38,8 @@ TEST(ParseLongInRange, AcceptsOnlyAWholeNumberInsideTheRange)
         {"above the range", "100", 1, 99, false, 0},
         {"beyond 32 bits", "2147483648", INT32_MIN, INT32_MAX, false, 0},
         {"leading tab is not a blank", "\t5", 0, 9, false, 0},
+        {"31 characters", "0000000000000000000000000000042", 0, 99, true, 42},
+        {"longer than 31 characters", "0000000000000000000000000000000x", 0, 99, false, 0},
     };
     for (const ParseCase& c : cases) {
         LONG value = -777;

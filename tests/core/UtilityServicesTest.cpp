@@ -11,6 +11,7 @@
 #include "core/SettingsRecords.h"
 #include "core/StringUtils.h"
 #include "core/TextFitting.h"
+#include "platform/PathServices.h"
 #include "tests/core/FrameFixture.h"
 #include "tests/support/BoxAnswers.h"
 #include "tests/support/ScratchFolder.h"
@@ -32,7 +33,7 @@ using UtilityServices = FrameFixture;
 
 struct BackupCase {
     const char* Name;
-    const char* Source;        // inside the scratch folder
+    const char* Source;
     bool ReplaceLastChar;
     const char* Extension;
     const char* Backup;        // empty: no backup
@@ -44,7 +45,8 @@ TEST(BackupName, FromThePathsLastComponentAndNeverTheSourceItself)
         {"extension replaced", "/home/u/paper.tex", false, ".bak", "/home/u/paper.bak"},
         {"extension added", "/home/u/README", false, ".bak", "/home/u/README.bak"},
         {"dot in a folder name", "/home/u/tex.dir/README", false, ".bak", "/home/u/tex.dir/README.bak"},
-        {"dot file", "/home/u/.config/tarnelrc", false, ".bak", "/home/u/.config/tarnelrc.bak"},
+        {"dot folder", "/home/u/.config/tarnelrc", false, ".bak", "/home/u/.config/tarnelrc.bak"},
+        {"dot file", "/home/u/.tarnelrc", false, ".bak", "/home/u/.tarnelrc.bak"},
         {"last character replaced", "/home/u/paper.tex", true, "", "/home/u/paper.te~"},
         {"would back up onto itself by extension", "/home/u/paper.bak", false, ".bak", ""},
         {"would back up onto itself by character", "/home/u/paper.tex~", true, "", ""},
@@ -100,11 +102,19 @@ TEST_F(Backups, RefusesWhatWouldLoseTheFile)
     EXPECT_FALSE(MakeBackupCopy((scratch / "missing.tex").c_str()));
     EXPECT_FALSE(std::filesystem::exists(scratch / "missing.tex"));
 
+    // A name too long for the system is refused with a warning, never cut: the source, or a
+    // source that fits but whose backup name would not.
     BoxAnswers boxes;
-    boxes.Answer(IDOK);
+    boxes.Answer(IDOK).Answer(IDOK);
     std::string tooLong = scratch.Path() + "/" + std::string(5000, 'x');
     EXPECT_FALSE(MakeBackupCopy(tooLong.c_str()));
-    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    std::string folder = scratch.Path() + "/";
+    std::string atTheLimit = folder + std::string(kMaxPathLength - folder.size() - 2, 'y') + ".t";
+    ASSERT_EQ(atTheLimit.size(), static_cast<std::size_t>(kMaxPathLength));
+    Settings.MainConfiguration->AltBackupChar = 0;
+    EXPECT_FALSE(MakeBackupCopy(atTheLimit.c_str()));
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].Text, "No backup copy was made: the file name is too long.");
 
     Settings.Preferences->BackupFiles = 0;
     std::string off = scratch.Write("off.tex", "x");

@@ -9,6 +9,7 @@
 #include "winapi/LocalTransport.h"
 #include "winapi/Queue.h"
 #include "winapi/RemoteMessageRules.h"
+#include "winapi/Window.h"
 
 #include <cstring>
 
@@ -60,15 +61,19 @@ bool HandOverToRunningInstance()
     SetActiveWindow(window);
     SetFocus(window);
     if (Settings.CommandLineBuffer && !Settings.CommandLineBuffer->Text.empty())
-        SendCommandLineToInstance(window, Settings.CommandLineBuffer->Text.c_str());
+        return SendCommandLineToInstance(window, Settings.CommandLineBuffer->Text.c_str());
     return true;
 }
 
-void SendCommandLineToInstance(HWND window, const char* text)
+bool SendCommandLineToInstance(HWND window, const char* text)
 {
     if (!text)
-        return;
+        return true;
     RegisterHandOverMessages();
-    if (SendTextInBlock(window, text) == 0)
-        ShowWarning(HandOverFailedText);
+    if (SendTextInBlock(window, text) != 0)
+        return true;
+    if (!IsWindow(window))
+        return false;
+    ShowWarning(HandOverFailedText);
+    return true;
 }

@@ -27,12 +27,13 @@ HWND FindWindowByTitle(const std::string& title);
 // When an instance titled with the instance title runs: activates it, passes it the
 // command-line buffer (when not empty) and returns true; the caller then frees everything
 // and ends the program. False, with nothing done, when the title is empty or no instance
-// is found.
+// is found; false too when the instance ended before it took the command line, so that
+// this one starts in its place and the files named are not lost.
 bool HandOverToRunningInstance();
 
-// Passes the text to the window; warns when the window did not take it. Nothing happens for
-// a null text.
-void SendCommandLineToInstance(HWND window, const char* text);
+// Passes the text to the window; warns when the window did not take it but is still there.
+// False, with nothing shown, when the window is gone; nothing happens for a null text.
+bool SendCommandLineToInstance(HWND window, const char* text);
 
 // Tells the transport that UM_PASS_COMMAND_LINE carries an atom and a block by value.
 void RegisterHandOverMessages();

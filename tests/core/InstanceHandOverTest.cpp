@@ -10,6 +10,7 @@
 #include "core/SettingsRecords.h"
 #include "core/StartUp.h"
 #include "tests/support/RecordingWindow.h"
+#include "tests/winapi/TransportPeer.h"
 #include "winapi/Focus.h"
 #include "winapi/GlobalMemory.h"
 #include "winapi/LocalTransport.h"
@@ -118,6 +119,23 @@ TEST_F(HandOverTest, ALineTheInstanceDoesNotTakeIsReported)
     EXPECT_TRUE(BoxTexts().empty()) << "nothing happens for a null text";
 }
 
+TEST_F(HandOverTest, AnInstanceThatEndsBeforeTakingTheLineLeavesTheStartToThisOne)
+{
+    PeerProcess ending([](FakeWindows& windows) {
+        HWND frame = windows.Create([](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+            if (message == UM_PASS_COMMAND_LINE)
+                ::_exit(0);  // as if it crashed or was closed just then
+            return 0;
+        });
+        PublishInstance("Ending Instance", frame);
+    });
+    ASSERT_TRUE(ending.Ready());
+    Settings.ProjectSettings->InstanceTitle = "Ending Instance";
+    Settings.CommandLineBuffer->Text = "paper.tex ";
+    EXPECT_FALSE(HandOverToRunningInstance()) << "the start goes on, so paper.tex is still opened";
+    EXPECT_TRUE(BoxTexts().empty()) << "no refusal is reported for an instance that is gone";
+}
+
 TEST_F(HandOverTest, MinusCWithATitleHandsOverBeforeTheInitFileIsRead)
 {
     // There is no initialization file at all: reading it would end in its fatal box.
@@ -151,6 +169,8 @@ TEST_F(HandOverTest, ASecondProcessHandsItsCommandLineToTheFirstAndEnds)
         {"-C=title finds the running instance", "0", {"-C=Hand_Over_Test", "paper.tex", "-G(1,120,0)"},
          {"paper.tex -G(1,120,0) "}, false},
         {"the file's one-instance switch", "1", {"notes.tex"}, {"notes.tex "}, false},
+        {"-C alone looks under the file's title although its switch is off", "0", {"-C", "a.tex"}, {"a.tex "},
+         false},
         {"-c starts another instance all the same", "1", {"-c", "notes.tex"}, {}, true},
         {"a title given on the command line wins over the file's", "1", {"-C=Someone_Else", "x.tex"}, {}, true},
     };

@@ -9,6 +9,8 @@
 #include "core/StartupSwitches.h"
 #include "platform/ApiWrappers.h"
 #include "platform/PlatformFlags.h"
+#include "winapi/Gdi.h"
+#include "winapi/GlobalMemory.h"
 #include "winapi/LocalTransport.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,12 @@ const std::string kProgram = TARNEL_PROGRAM;
 
 class StartUpTest : public SettingsTest {
 protected:
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        gdiBefore_ = GetGdiCounts();
+        blocksBefore_ = GlobalBlockCount();
+    }
     void TearDown() override
     {
         FreeAllSettings();
@@ -39,8 +47,14 @@ protected:
         WriteFile("config/tarnel/tarnel.ini", bytes);
     }
 
-    static bool NothingAllocated()
+    // No record, no run log, and every pen, brush, font, bitmap and memory block that the
+    // start made is gone again, each deleted once.
+    bool NothingAllocated() const
     {
+        GdiCounts gdi = GetGdiCounts();
+        EXPECT_EQ(gdi.Objects, gdiBefore_.Objects) << "drawing objects left behind";
+        EXPECT_EQ(gdi.Faults, gdiBefore_.Faults) << "a drawing object deleted twice or while selected";
+        EXPECT_EQ(GlobalBlockCount(), blocksBefore_) << "memory blocks left behind";
         const SettingsRecords& s = Settings;
         return !s.MainConfiguration && !s.CommandLineBuffer && !s.Preferences && !s.ConfigurationSettings &&
                !s.ProjectSettings && !s.ProgramFiles && !s.TabSettings && !s.LayoutSettings &&
@@ -52,6 +66,8 @@ protected:
 
     EnvironmentVariable config_{"XDG_CONFIG_HOME", folder_ / "config"};
     EnvironmentVariable runtime_{"XDG_RUNTIME_DIR", folder_.Path()};
+    GdiCounts gdiBefore_;
+    std::size_t blocksBefore_ = 0;
 };
 
 TEST_F(StartUpTest, TheShippedFilesGetThroughStartUp)

@@ -23,7 +23,6 @@ DWORD lastMessageTime = 0;
 DWORD lastMessagePos = 0;
 
 long lastPumpMs = 0;
-bool pumping = false;
 
 // The coarse monotonic clock costs a few nanoseconds; its resolution (a few ms) is enough
 // to pace the pumping. The program clock (Clock.h) may be faked and is not used here.
@@ -34,19 +33,19 @@ long CoarseMilliseconds()
     return static_cast<long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+// Qt may run again from inside code that Qt itself called (a close request, a message from
+// another process, an action of the loop): a cancel poll or a wait there must still see
+// input, paints and socket data, as a Win16 PeekMessage did in any handler. The pacing
+// bounds how often that nests.
 void PumpQt()
 {
-    if (pumping)
-        return;
-    pumping = true;
     lastPumpMs = CoarseMilliseconds();
     PumpQtEvents();
-    pumping = false;
 }
 
 void MaybePumpQt()
 {
-    if (!QtApplicationExists() || pumping)
+    if (!QtApplicationExists())
         return;
     if (CoarseMilliseconds() - lastPumpMs >= kPumpIntervalMs)
         PumpQt();
@@ -181,7 +180,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax)
         PumpQt();
         if (TakeMessage(msg, filter, true))
             break;
-        WaitForQtEvents(MillisecondsToNextTimer());
+        WaitForQtEvents(MillisecondsToNextTimer(filter));
         lastPumpMs = CoarseMilliseconds();
     }
     return msg->message != WM_QUIT;

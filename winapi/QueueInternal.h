@@ -35,7 +35,9 @@ void ForgetInvalidWindow(HWND hwnd);
 // passes the filter (taking it restarts the timer's period), and the time to the next one.
 bool AnyTimerDue();
 bool FindTimerMessage(const MessageFilter& filter, bool remove, MSG* msg);
-int MillisecondsToNextTimer();  // -1 when there is no timer
+// The time to the next tick of a timer that passes the filter, 0 when one is due, -1 when
+// there is none: a filtered wait must not wake for the due timers it leaves out.
+int MillisecondsToNextTimer(const MessageFilter& filter = {});
 void KillWindowTimers(HWND hwnd);
 // The procedure of a registered timer, or null; DispatchMessage calls only these, never an
 // address that merely arrived in an lParam.

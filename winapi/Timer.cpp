@@ -96,14 +96,22 @@ bool FindTimerMessage(const MessageFilter& filter, bool remove, MSG* msg)
     return true;
 }
 
-int MillisecondsToNextTimer()
+int MillisecondsToNextTimer(const MessageFilter& filter)
 {
-    if (timers.empty())
+    std::uint64_t next = earliestDue;
+    if (filter.Window || filter.Min || filter.Max) {
+        next = std::numeric_limits<std::uint64_t>::max();
+        for (const Timer& t : timers) {
+            if (filter.Passes(t.Window, WM_TIMER))
+                next = std::min(next, t.Due);
+        }
+    }
+    if (next == std::numeric_limits<std::uint64_t>::max())
         return -1;
     std::uint64_t now = MillisecondsSinceStart();
-    if (earliestDue <= now)
+    if (next <= now)
         return 0;
-    return static_cast<int>(std::min<std::uint64_t>(earliestDue - now, INT_MAX));
+    return static_cast<int>(std::min<std::uint64_t>(next - now, INT_MAX));
 }
 
 void KillWindowTimers(HWND hwnd)

@@ -13,6 +13,9 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <thread>
+
 using ::testing::ElementsAre;
 
 namespace {
@@ -289,6 +292,30 @@ TEST_F(QueueTest, TimersTickOnTheProgramClockCoalescedAndNotFasterThanTheGranula
     DestroyWindow(w);
     EXPECT_FALSE(KillTimer(w, 2)) << "a destroyed window's timers go with it";
     EXPECT_EQ(SetTimer(w, 3, 100, nullptr), 0u);
+}
+
+// Qt calls the program back (a close request, a message from another process) from inside
+// a pump of PeekMessage; a cancel poll run there must go on letting Qt deliver input.
+TEST_F(QueueTest, APollInsideCodeThatQtCalledStillSeesWhatQtDeliversLater)
+{
+    HWND w = windows.Create("w");
+    RunUntilIdle();
+    bool pollRan = false, seen = false;
+    ScheduleInMessageLoop(0, [&] {
+        pollRan = true;
+        ScheduleInMessageLoop(0, [w] { PostMessage(w, UM_A, 0, 0); });
+        DWORD start = GetTickCount();
+        MSG msg;
+        while (!seen && GetTickCount() - start < 2000) {
+            if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+                seen = msg.message == UM_A;
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the next poll lets Qt run
+    MSG msg;
+    PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE);
+    ASSERT_TRUE(pollRan) << "the callback ran inside the poll's pump";
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(QueueTest, GetMessageWaitsInQtUntilAQtCallbackPosts)

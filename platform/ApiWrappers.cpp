@@ -57,7 +57,10 @@ WORD Unload32BitApi()
 
 DWORD ApiGlobalFree(DWORD block)
 {
-    return Use32Bit() ? Win32GlobalFree(block) : GlobalFree(static_cast<HGLOBAL>(block));
+    if (Use32Bit())
+        return Win32GlobalFree(block);
+    // A value beyond 16 bits names no block; cut to 16 bits it could name another one.
+    return block > 0xFFFF ? block : GlobalFree(static_cast<HGLOBAL>(block));
 }
 
 BOOL ApiDeleteDC(DWORD dc) { return Use32Bit() ? Win32DeleteDC(dc) : DeleteDC(Handle16(dc)); }

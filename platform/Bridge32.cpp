@@ -144,13 +144,8 @@ bool ReadEntry(int index, Win32ProcEntry& entry)
     return true;
 }
 
-// Tells the user that a 32-bit function could not be called. The message-box layer is not
-// there yet, so the question goes to the error stream; once it exists this becomes
-// MessageBox(0, "Error calling 32 bit function, continue?", "Call32",
-// MB_YESNO | MB_ICONQUESTION). Either answer lets the call return 0: ending the program
-// here would lose every unsaved document.
-// The question is still asked, so that the user learns a 32-bit call failed; but either
-// answer only makes the call return 0: ending the process here would lose unsaved work.
+// Tells the user that a 32-bit function could not be called. Either answer makes the call
+// return 0: ending the program here would lose every unsaved document.
 void AskCall32Question()
 {
     ++questionsAsked;

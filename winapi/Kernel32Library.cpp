@@ -30,7 +30,13 @@ DWORD Fail(DWORD error, DWORD result = 0)
     return result;
 }
 
-DWORD GlobalFree32(const Arg32* a) { return ::GlobalFree(static_cast<HGLOBAL>(ArgU(a, 0))); }
+// A 32-bit block handle is the 16-bit handle widened; a value beyond 16 bits names no block
+// and is given back, as a failed free is.
+DWORD GlobalFree32(const Arg32* a)
+{
+    DWORD block = ArgU(a, 0);
+    return block > 0xFFFF ? block : ::GlobalFree(static_cast<HGLOBAL>(block));
+}
 DWORD LoadLibraryA(const Arg32* a) { return LoadLibraryEx32W(ArgS(a, 0), 0, 0); }
 DWORD FreeLibrary(const Arg32* a) { return FreeLibrary32W(ArgU(a, 0)); }
 DWORD GetProcAddress(const Arg32* a) { return GetProcAddress32W(ArgU(a, 0), ArgS(a, 1)); }

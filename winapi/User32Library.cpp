@@ -1,8 +1,9 @@
 // The "user32" library. Its functions forward to the stand-in's window, drawing and help
-// functions. Help, the desktop window and the capture are not there yet: those calls fail
-// as on a system without them (no help, no window).
+// functions. Help and the desktop window are not there yet: those calls fail as on a
+// system without them (no help, no window).
 #include "winapi/Win32Exports.h"
 
+#include "winapi/Focus.h"
 #include "winapi/Gdi.h"
 
 namespace {
@@ -21,7 +22,8 @@ DWORD ReleaseDC(const Arg32* a)
 }
 DWORD GetDesktopWindow(const Arg32*) { return 0; }
 // Used to translate a 16-bit window handle: the window that has the capture, 0 for none.
-DWORD GetCapture(const Arg32*) { return 0; }
+// A 32-bit window handle is the 16-bit handle widened.
+DWORD GetCapture(const Arg32*) { return ::GetCapture(); }
 }
 
 const std::vector<Win32Export>& User32Exports()

@@ -80,6 +80,9 @@ TEST_P(Wrappers, ProgramsStartWithoutAShell)
 TEST_P(Wrappers, MemoryAndDrawingGiveTheSameResults)
 {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 10);
+    const DWORD wide = 0x10000u | block;
+    EXPECT_EQ(ApiGlobalFree(wide), wide) << "a value beyond 16 bits names no block";
+    EXPECT_GT(GlobalSize(block), 0u) << "and does not free the block of its low word";
     EXPECT_EQ(ApiGlobalFree(block), 0u);
     EXPECT_EQ(GlobalSize(block), 0u);
 

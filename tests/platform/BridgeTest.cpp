@@ -2,11 +2,15 @@
 #include "platform/PlatformFlags.h"
 #include "platform/Win32Functions.h"
 #include "tests/support/BoxAnswers.h"
+#include "tests/support/RecordingWindow.h"
+#include "tests/support/WindowsTest.h"
 
+#include "winapi/Focus.h"
 #include "winapi/GlobalMemory.h"
 #include "winapi/MessageBox.h"
 #include "winapi/Modules.h"
 #include "winapi/Win32Libraries.h"
+#include "winapi/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +184,52 @@ TEST_F(Bridge, AllDeclarationsSucceed)
     EXPECT_FALSE(DeclarationFailed());
     EXPECT_TRUE(Platform().Win32FileFunctions);
     ForgetWin32Functions();
+}
+
+class BridgeWindows : public WindowsTest {
+protected:
+    void SetUp() override
+    {
+        WindowsTest::SetUp();
+        RegisterWin32Library("probe32", {{"ProbeA", Probe, 3}});
+        FreeDeclared32();
+    }
+    void TearDown() override
+    {
+        FreeDeclared32();
+        WindowsTest::TearDown();
+    }
+};
+
+TEST_F(BridgeWindows, ALiveWindowIsTranslatedThroughTheCaptureAndTheCaptureGivenBack)
+{
+    RecordingWindows windows;
+    HWND window = windows.Create("argument");
+    HWND holder = windows.Create("holder");
+    int probe = Declare32("Probe", "probe32", "ipw");
+    ASSERT_GE(probe, 0);
+    struct Case {
+        HWND capture;
+        const char* what;
+    } cases[] = {
+        {holder, "the window that had the capture gets it back"},
+        {0, "no window had the capture: it is released again"},
+    };
+    for (const Case& c : cases) {
+        SetCapture(c.capture);
+        unsigned long before = Win32CallCount();
+        EXPECT_EQ(DispatchCall32({1, 0, window}, probe), 42u);
+        EXPECT_EQ(Win32CallCount(), before + 2) << "the 32-bit GetCapture read the handle: " << c.what;
+        EXPECT_EQ(lastProbe.window, static_cast<DWORD>(window)) << c.what;
+        EXPECT_EQ(GetCapture(), c.capture) << c.what;
+    }
+    DestroyWindow(window);
+    SetCapture(holder);
+    unsigned long before = Win32CallCount();
+    EXPECT_EQ(DispatchCall32({1, 0, window}, probe), 42u);
+    EXPECT_EQ(Win32CallCount(), before + 1) << "a dead handle is not translated";
+    EXPECT_EQ(lastProbe.window, static_cast<DWORD>(window)) << "and passes unchanged";
+    EXPECT_EQ(GetCapture(), holder);
 }
 
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
 #include <vector>
@@ -58,6 +60,9 @@ struct PathCase {
 TEST_P(PathServices, EveryServiceOnPosixPaths)
 {
     ASSERT_EQ(longPath.size(), 4000u);
+    const std::string longFolder = longPath.substr(0, longPath.rfind('/'));
+    std::string saved;
+    ASSERT_TRUE(GetCurrentFolder(saved));
     const PathCase cases[] = {
         {"/", true, true, false, "", "", "the root"},
         {folder.Path() + "/", true, true, false, "", "", "a folder with a trailing /"},
@@ -71,6 +76,7 @@ TEST_P(PathServices, EveryServiceOnPosixPaths)
         {folder / "plain.tex/", false, false, false, "", "", "a file is no folder"},
         {folder / "missing.tex", false, false, false, ".tex", "missing.tex", "a missing file"},
         {longPath, true, false, true, ".tex", std::string(PathFileName(longPath)), "a 4,000-character path"},
+        {longFolder, true, true, false, "", std::string(250, 'd'), "the folder of the 4,000-character path"},
     };
     std::vector<char> out(kMaxPathLength + 1);
     for (const PathCase& c : cases) {
@@ -82,6 +88,8 @@ TEST_P(PathServices, EveryServiceOnPosixPaths)
         EXPECT_EQ(PathExtension(c.path), c.extension) << c.what;
         EXPECT_EQ(PathFileName(c.path), c.fileName) << c.what;
         EXPECT_EQ(ToShortPathName(c.path), c.path) << "the short form is the name itself: " << c.what;
+        EXPECT_EQ(ToShortPathNameZ(p, out.data(), kMaxPathLength), static_cast<int>(c.path.size())) << c.what;
+        EXPECT_EQ(std::string(out.data()), c.path) << c.what;
         std::string full = DosFullPathName(c.path);
         EXPECT_EQ(Win32GetFullPathName(p, out.data(), kMaxPathLength), static_cast<int>(full.size())) << c.what;
         EXPECT_EQ(std::string(out.data()), full) << c.what;
@@ -90,7 +98,20 @@ TEST_P(PathServices, EveryServiceOnPosixPaths)
             longForm = full.size() > 1 && full.back() == '/' ? full.substr(0, full.size() - 1) : full;
         EXPECT_EQ(ToLongPathName(c.path), longForm) << c.what;
         EXPECT_EQ(ToLongPathNameZ(p, out.data(), kMaxPathLength), static_cast<int>(longForm.size())) << c.what;
+        if (c.directory) {
+            EXPECT_EQ(ChangeFolder(p), 0) << c.what;
+            std::string current;
+            EXPECT_TRUE(GetCurrentFolder(current)) << c.what;
+            char resolved[PATH_MAX];
+            EXPECT_EQ(current, ::realpath(p, resolved)) << "no trailing / but in the root: " << c.what;
+            EXPECT_EQ(ChangeFolder(saved.c_str()), 0);
+        } else {
+            EXPECT_NE(ChangeFolder(p), 0) << c.what;
+        }
     }
+    std::string current;
+    EXPECT_TRUE(GetCurrentFolder(current));
+    EXPECT_EQ(current, saved) << "a failed change leaves the current folder";
     ExpectPathTaken();
 }
 

@@ -155,8 +155,9 @@ void WriteOneTable(InitFileWriter& writer, const ConversionTable& table)
         }
     }
     writer.Number(0);
+    // A source written as an empty line would end the list: such a pair is left out.
     for (const ConversionPair& pair : table.Pairs) {
-        if (pair.Source.empty())
+        if (InitFileWriter::LineText(pair.Source).empty())
             continue;
         writer.String(pair.Source);
         writer.String(pair.Target);

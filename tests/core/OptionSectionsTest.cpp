@@ -261,7 +261,7 @@ TEST_F(OptionSectionsTest, HostileValuesAreClampedOrDroppedWithoutOverflow)
     for (int i = 0; i < 600; ++i)
         layout.push_back(i == 3 ? "70" : std::to_string(i % 64));  // no end marker; 70 is no icon
     std::vector<std::string> history;
-    for (int i = 0; i < 1200; ++i)
+    for (int i = 0; i < 5000; ++i)
         history.insert(history.end(), {"/home/u/f" + std::to_string(i) + ".tex", "0 1 2 3 4 5 6 7 8"});
     std::string sections = Section(13, {"0", "1", "0", "0", "0", "0", "-5"})
         + Section(26, {"1", "1", "-3", "999"}) + Section(27, layout)

@@ -170,6 +170,8 @@ int ApplyConversionTable(char* buffer, int length, int maxLength, const Conversi
 {
     if (!table.Active || !buffer || length <= 0)
         return length;
+    // Only the text is converted: a length past its terminator would move bytes behind it.
+    length = static_cast<int>(strnlen(buffer, static_cast<std::size_t>(length)));
     ApplyAnsiOem(buffer, length, table.AnsiToOemBefore, table.OemToAnsiBefore);
     if (table.CharMapOn)
         for (int i = 0; i < length; ++i)

@@ -51,7 +51,7 @@ void ApplyCharStrings(char* buffer, int& length, int maxLength, const Conversion
 
 const ConversionPair* MatchingPair(const char* buffer, int total, int i, const ConversionTable& table)
 {
-    for (std::uint16_t index : table.PairIndex[static_cast<unsigned char>(buffer[i])]) {
+    for (std::uint32_t index : table.PairIndex[static_cast<unsigned char>(buffer[i])]) {
         const ConversionPair& pair = table.Pairs[index];
         int s = static_cast<int>(pair.Source.size());
         if (s > 0 && total - i >= s && std::memcmp(buffer + i, pair.Source.data(), pair.Source.size()) == 0)

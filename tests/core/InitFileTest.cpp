@@ -10,6 +10,7 @@
 #include "winapi/FileFaults.h"
 #include "winapi/TextFile.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -439,6 +440,29 @@ TEST_F(SaveInitFileTest, ValuesWithAStrayCarriageReturnStayInTheirLines)
     EXPECT_EQ(250, Settings.LaTeXErrorSettings->EscDelay);
     ASSERT_EQ(1u, Settings.LaTeXErrorSettings->ErrorPatterns.size());
     EXPECT_EQ((std::vector<std::string>{"", "second"}), Settings.StringParameterLists->Lists[2]);
+}
+
+TEST_F(SaveInitFileTest, TheBackupIsAByteCopyAndALinkKeepsItsFile)
+{
+    // The previous file is copied, not moved: an LF file keeps its bytes in the backup, and a
+    // working file that is a link to a file kept elsewhere stays that link.
+    Settings.ConfigurationSettings->BackupSettings = 1;
+    Settings.Preferences->BackupExtension = ".bak";
+    std::string lf;
+    for (char c : Header() + EmptyConversionSection() + EndSection())
+        if (c != '\r')
+            lf += c;
+    std::filesystem::create_directory(PathOf("kept"));
+    std::string real = WriteFile("kept/settings.ini", lf);
+    std::string link = PathOf("tarnel.ini");
+    std::filesystem::create_symlink(real, link);
+
+    ASSERT_TRUE(SaveInitFile(link, false));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(IsGoodInitFile(real));
+    EXPECT_NE(lf, ScratchFolder::Read(real));
+    EXPECT_EQ(lf, ScratchFolder::Read(PathOf("tarnel.bak")));
+    EXPECT_TRUE(BoxTexts().empty());
 }
 
 TEST_F(SaveInitFileTest, AFileThatCannotBeCreatedIsAWriteError)

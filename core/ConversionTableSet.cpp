@@ -30,6 +30,6 @@ void IndexConversionTable(ConversionTable& table)
     for (std::size_t i = 0; i < table.Pairs.size(); ++i) {
         const std::string& source = table.Pairs[i].Source;
         if (!source.empty())
-            table.PairIndex[static_cast<unsigned char>(source[0])].push_back(static_cast<std::uint16_t>(i));
+            table.PairIndex[static_cast<unsigned char>(source[0])].push_back(static_cast<std::uint32_t>(i));
     }
 }

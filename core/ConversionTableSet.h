@@ -44,7 +44,7 @@ struct ConversionTable {
     std::array<std::string, 256> CharStrings;  // replacement of each character; empty: none
     // Derived: for each first character, the indices into Pairs of the pairs whose source
     // begins with it, in list order.
-    std::array<std::vector<std::uint16_t>, 256> PairIndex;
+    std::array<std::vector<std::uint32_t>, 256> PairIndex;
     std::vector<ConversionPair> Pairs;  // in the user's order
 };
 

@@ -51,7 +51,7 @@ void ApplyCharStrings(char* buffer, int& length, int maxLength, const Conversion
 
 const ConversionPair* MatchingPair(const char* buffer, int total, int i, const ConversionTable& table)
 {
-    for (std::uint16_t index : table.PairIndex[static_cast<unsigned char>(buffer[i])]) {
+    for (std::uint32_t index : table.PairIndex[static_cast<unsigned char>(buffer[i])]) {
         const ConversionPair& pair = table.Pairs[index];
         int s = static_cast<int>(pair.Source.size());
         if (s > 0 && total - i >= s && std::memcmp(buffer + i, pair.Source.data(), pair.Source.size()) == 0)
@@ -155,8 +155,9 @@ void WriteOneTable(InitFileWriter& writer, const ConversionTable& table)
         }
     }
     writer.Number(0);
+    // A source written as an empty line would end the list: such a pair is left out.
     for (const ConversionPair& pair : table.Pairs) {
-        if (pair.Source.empty())
+        if (InitFileWriter::LineText(pair.Source).empty())
             continue;
         writer.String(pair.Source);
         writer.String(pair.Target);
@@ -169,6 +170,8 @@ int ApplyConversionTable(char* buffer, int length, int maxLength, const Conversi
 {
     if (!table.Active || !buffer || length <= 0)
         return length;
+    // Only the text is converted: a length past its terminator would move bytes behind it.
+    length = static_cast<int>(strnlen(buffer, static_cast<std::size_t>(length)));
     ApplyAnsiOem(buffer, length, table.AnsiToOemBefore, table.OemToAnsiBefore);
     if (table.CharMapOn)
         for (int i = 0; i < length; ++i)

@@ -12,7 +12,8 @@ class InitFileWriter;
 // character strings, the string pairs, ANSI/OEM after. The text after the converted part
 // moves with any growth or shrinkage; a replacement that would make the whole text longer
 // than maxLength - 1 characters (the NUL needs the last byte) is skipped, and later ones are
-// still tried. Returns the new length of the converted part. Text read from a file may
+// still tried. A length past the text's terminator is taken as the text's length. buffer
+// must hold maxLength bytes. Returns the new length of the converted part. Text read from a file may
 // grow past the line limit here; the caller breaks such a line as it breaks any over-long
 // line.
 int ApplyConversionTable(char* buffer, int length, int maxLength, int t);

@@ -9,6 +9,7 @@
 #include "core/SettingsRecords.h"
 #include "platform/PathServices.h"
 #include "platform/PlatformFlags.h"
+#include "winapi/FileHandles.h"
 #include "winapi/MessageBox.h"
 #include "winapi/TextFile.h"
 
@@ -104,26 +105,43 @@ void WriteSections(InitFileWriter& writer)
     }
 }
 
-// Makes the backup copy of the previous file with "Backup Files" forced on for the call, only
-// when that file is a good one: a damaged file must never replace a good backup. Returns the
-// backup's name when one was made, else an empty string.
-std::string BackUpPreviousFile(const std::string& path)
+// The whole file as bytes; false when it cannot be read.
+bool ReadFileBytes(const std::string& path, std::string& bytes)
+{
+    HFILE file = _lopen(path.c_str(), OF_READ);
+    if (file == HFILE_ERROR)
+        return false;
+    bytes.clear();
+    std::array<char, 32768> block;
+    LONG n = 0;
+    while ((n = _lread(file, block.data(), static_cast<UINT>(block.size()))) > 0)
+        bytes.append(block.data(), static_cast<std::size_t>(n));
+    _lclose(file);
+    return n == 0;
+}
+
+// Copies the previous file, byte for byte, to its backup name (as "Backup Files" would name
+// it, whatever that option says), only when it is a good initialization file: a damaged file
+// must never replace a good backup. The previous file stays where it is until the new one
+// replaces it in one step, so the working name never holds less than a good file, and a
+// link keeps pointing at its file.
+void BackUpPreviousFile(const std::string& path)
 {
     if (!Settings.Preferences || !IsGoodInitFile(path))
-        return {};
-    Boolean16 saved = Settings.Preferences->BackupFiles;
-    Settings.Preferences->BackupFiles = 1;
+        return;
     std::string source = Platform().LongFileNames ? ToLongPathName(path) : ToShortPathName(path);
     std::string backup = BackupName(source, CurrentBackupNaming());
-    bool made = MakeBackupCopy(path.c_str());
-    Settings.Preferences->BackupFiles = saved;
-    return made ? backup : std::string();
+    std::string bytes;
+    if (backup.empty() || !ReadFileBytes(path, bytes))
+        return;
+    TextFile copy;
+    if (copy.CreateReplacing(backup.c_str()) && copy.Write(bytes))
+        copy.Close();
 }
 
 // Writes the header, every section and the end into a new file beside path, which replaces
-// the previous file only when everything was written. The backup is made from the previous
-// file just before the replacement; should the replacement still fail, the backup goes back
-// to its place.
+// the previous file only when everything was written. The backup is copied from the
+// previous file just before the replacement.
 bool WriteWholeFile(const std::string& path)
 {
     TextFile file;
@@ -133,13 +151,9 @@ bool WriteWholeFile(const std::string& path)
     WriteHeader(writer);
     WriteSections(writer);
     bool ok = !writer.Failed() && file.Commit();
-    std::string backup;
     if (ok && Settings.ConfigurationSettings && Settings.ConfigurationSettings->BackupSettings)
-        backup = BackUpPreviousFile(path);
-    ok = file.Close() && ok;
-    if (!ok && !backup.empty())
-        MoveFileLong(backup.c_str(), path.c_str());
-    return ok;
+        BackUpPreviousFile(path);
+    return file.Close() && ok;
 }
 
 const std::string& ConfiguredPath()

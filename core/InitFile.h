@@ -75,8 +75,8 @@ bool LoadInitFile();  // the path of ConfigurationSettings
 
 // Writes the file from the records: a new file beside it replaces it only when everything
 // was written, so a failed save leaves the previous file as it was. With "Backup Settings"
-// on, the previous file becomes the backup copy, once per save and only when it is a good
-// initialization file. Then the modified dictionaries. True when nothing failed; a failure
+// on, the previous file is copied to its backup name, once per save and only when it is a
+// good initialization file; it stays in place until the new file replaces it. Then the modified dictionaries. True when nothing failed; a failure
 // shows "Error Writing Initialization File!" unless quiet.
 bool SaveInitFile(const std::string& path, bool quiet);
 bool SaveInitFile(bool quiet);  // the path of ConfigurationSettings

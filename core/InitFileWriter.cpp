@@ -17,14 +17,17 @@ bool InitFileWriter::SectionHead(int number)
     return !failed_;
 }
 
+std::string_view InitFileWriter::LineText(std::string_view text)
+{
+    std::size_t end = text.find_first_of(std::string_view("\r\n\0", 3));
+    return end == std::string_view::npos ? text : text.substr(0, end);
+}
+
 void InitFileWriter::Line(std::string_view text)
 {
     if (failed_)
         return;
-    std::size_t end = text.find_first_of(std::string_view("\r\n\0", 3));
-    if (end != std::string_view::npos)
-        text = text.substr(0, end);
-    if (!file_.WriteLine(text))
+    if (!file_.WriteLine(LineText(text)))
         failed_ = true;
 }
 
@@ -57,7 +60,7 @@ void InitFileWriter::StringList(const std::vector<std::string>& list)
     for (const std::string& entry : list) {
         if (failed_)
             return;
-        if (entry.empty() || entry[0] == '\0') {
+        if (LineText(entry).empty()) {
             Bytes(std::string_view("\0", 1));
         } else {
             Line(entry);

@@ -34,7 +34,12 @@ public:
     void Numbers(std::initializer_list<long long> values);
     void String(const std::string& text) { Line(text); }
     // Each entry on its line, a null (empty) entry as one NUL byte; the caller ends the list.
+    // An entry that would be written as an empty line (it begins with a line end) is
+    // written as a null entry, so no entry ever ends the list early.
     void StringList(const std::vector<std::string>& list);
+
+    // The part of text a line holds: up to its first line end or NUL.
+    static std::string_view LineText(std::string_view text);
     void Font(const FontRecord& font);
 
 private:

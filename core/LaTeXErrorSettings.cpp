@@ -52,7 +52,9 @@ void WriteLaTeXErrorSection(InitFileWriter& writer)
     if (!Settings.LaTeXErrorSettings)
         return;
     const LaTeXErrorSettings& s = *Settings.LaTeXErrorSettings;
-    writer.Bytes(std::string(1, s.EscChar) + ' ' + std::to_string(s.EscDelay));
+    // A line end cannot stand in its line: it is written as no character.
+    char escape = (s.EscChar == '\r' || s.EscChar == '\n') ? '\0' : s.EscChar;
+    writer.Bytes(std::string(1, escape) + ' ' + std::to_string(s.EscDelay));
     writer.Boolean(s.CppStyle);
     writer.Boolean(s.QuickMode);
     writer.String(s.CppStyleAfter);

@@ -85,6 +85,12 @@ TEST_F(ConversionTablesTest, ApplyingATableToText)
         {"after-step covers the grown part",
          [](ConversionTable& t) { t.CharStringOn = 1; t.CharStrings['e'] = "\xE9\xE9"; t.AnsiToOemAfter = 1; },
          "e\xE9", 1, 100, "\x82\x82\xE9", 2},
+        {"a pair far down a long list",
+         [](ConversionTable& t) { t.StringPairsOn = 1; t.Pairs.assign(70000, ConversionPair{"zz", "x"});
+             t.Pairs.push_back({"a", "b"}); }, "a", -1, 100, "b", 1},
+        {"a length past the text stops at its end",
+         [](ConversionTable& t) { t.CharStringOn = 1; t.CharStrings['#'] = "hash"; t.CharMapOn = 1; t.CharMap['a'] = 'b'; },
+         "a", 5, 100, "b", 1},
         {"map, then strings, then pairs",
          [](ConversionTable& t) { t.CharMapOn = 1; t.CharMap['x'] = 'y'; t.CharStringOn = 1; t.CharStrings['y'] = "zz";
              t.StringPairsOn = 1; t.Pairs = {{"zz", "done"}}; }, "x", -1, 100, "done", 4},

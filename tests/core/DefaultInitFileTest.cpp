@@ -7,6 +7,7 @@
 #include "core/SettingsRecords.h"
 #include "platform/PlatformFlags.h"
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -27,6 +28,19 @@ TEST_F(DefaultInitFileTest, ReadsFaultlesslyAndWritesBackByteForByte)
     std::string written = PathOf("tarnel.ini");
     ASSERT_TRUE(SaveInitFile(written, false));
     EXPECT_EQ(ScratchFolder::Read(ShippedFile), ScratchFolder::Read(written));
+}
+
+TEST_F(DefaultInitFileTest, HoldsEverySectionOfTheOptionRecordsAndTheConversionTables)
+{
+    // A section missing from the shipped file would leave its record zero-filled at the
+    // first start, and writing back would still give the same bytes.
+    std::optional<std::string> bytes = ReadWholeFile(ShippedFile);
+    ASSERT_TRUE(bytes);
+    std::set<int> present;
+    for (const FramedSection& section : ParseFramedSections(*bytes))
+        present.insert(section.Number);
+    for (int number : {11, 12, 13, 17, 19, 21, 23, 26, 27, 28, 29, 30, 34, 35, 36, 37, 38, 40, 41, 99})
+        EXPECT_TRUE(present.count(number)) << "section " << number;
 }
 
 TEST_F(DefaultInitFileTest, LineEndsForLinux)

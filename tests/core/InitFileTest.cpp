@@ -10,6 +10,8 @@
 #include "winapi/FileFaults.h"
 #include "winapi/TextFile.h"
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,7 @@ TEST_F(LoadInitFileTest, DamagedFilesGiveThePartsResult)
         std::string bytes;
         bool result;
         std::vector<std::string> messages;
+        std::function<void()> check = {};
     };
     const Case cases[] = {
         {"complete", Header() + conversion + EndSection(), true, {}},
@@ -112,12 +115,32 @@ TEST_F(LoadInitFileTest, DamagedFilesGiveThePartsResult)
                                              "65 -1", "0 0", "999", "text", "0", ""})
              + conversion.substr(conversion.find("0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0 0", 20)) + EndSection(),
          true, {"Conversion Table Index is out of Bounds"}},
+        {"a 300-character string", Header() + conversion + SectionHead(37) + Lines({std::string(300, 'x'), "1", "0"})
+             + EndSection(),
+         true, {}, [] {
+             EXPECT_EQ(std::string(286, 'x'), Settings.InsertStringSettings->Text);
+             EXPECT_EQ(1, Settings.InsertStringSettings->Insert);  // the cut rest is no line of its own
+         }},
+        {"a string list with a NUL entry", Header() + conversion + SectionHead(38)
+             + Lines({"4", "first", "\0"s, "third", "", "-1"}) + EndSection(),
+         true, {}, [] {
+             EXPECT_EQ((std::vector<std::string>{"first", "", "third"}), Settings.StringParameterLists->Lists[4]);
+         }},
+        {"a list entry of 300 characters", Header() + conversion + SectionHead(38)
+             + Lines({"1", std::string(300, 'e'), "", "-1"}) + EndSection(),
+         true, {}, [] {
+             EXPECT_EQ(std::vector<std::string>{std::string(255, 'e')}, Settings.StringParameterLists->Lists[1]);
+         }},
     };
     for (const Case& c : cases) {
         ClearBoxes();
         AllocateRemainingSettingsRecords();
         EXPECT_EQ(c.result, LoadInitFile(WriteFile("load.ini", c.bytes))) << c.name;
         EXPECT_EQ(c.messages, BoxTexts()) << c.name;
+        if (c.check) {
+            SCOPED_TRACE(c.name);
+            c.check();
+        }
     }
 }
 
@@ -385,6 +408,61 @@ TEST_F(SaveInitFileTest, TheBackupIsMadeOnlyFromAGoodFile)
     WriteFile("settings.ini", good + "changed\r\n");
     ASSERT_TRUE(SaveInitFile(path, false));
     EXPECT_EQ(good, ScratchFolder::Read(backup));
+}
+
+TEST_F(SaveInitFileTest, ValuesWithAStrayCarriageReturnStayInTheirLines)
+{
+    // A lone CR inside a line is part of the value; written out, the value stops there. A list
+    // entry, a pair's source or an escape character that would become an empty line must not
+    // end its list or leave a line unreadable, so the file written reads back faultlessly.
+    std::string bytes = Header() + SectionHead(11)
+        + Lines({"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "1", "0 0", "0", "\rX", "y", "a", "b", ""});
+    for (int t = 1; t < 5; ++t)
+        bytes += Lines({"0", "0", "0", "0", "0", "0", "0", "0 0", "0", ""});
+    bytes += SectionHead(19) + Lines({"\r 250", "0", "0", "", "1", "l."})
+        + SectionHead(38) + Lines({"2", "\rfirst", "second", "", "-1"}) + EndSection();
+    std::string path = WriteFile("cr.ini", bytes);
+    ASSERT_TRUE(CheckInitFileHeader(path, {}));
+    ASSERT_TRUE(LoadInitFile(path));
+    ASSERT_EQ(2u, Settings.ConversionTableSet->Tables[0].Pairs.size());
+
+    std::string written = PathOf("written.ini");
+    ASSERT_TRUE(SaveInitFile(written, false));
+    AllocateRemainingSettingsRecords();
+    ASSERT_TRUE(CheckInitFileHeader(written, {}));
+    ASSERT_TRUE(LoadInitFile(written));
+    EXPECT_TRUE(BoxTexts().empty());
+    const std::vector<ConversionPair>& pairs = Settings.ConversionTableSet->Tables[0].Pairs;
+    ASSERT_EQ(1u, pairs.size());
+    EXPECT_EQ("a", pairs[0].Source);
+    EXPECT_EQ("b", pairs[0].Target);
+    EXPECT_EQ('\0', Settings.LaTeXErrorSettings->EscChar);
+    EXPECT_EQ(250, Settings.LaTeXErrorSettings->EscDelay);
+    ASSERT_EQ(1u, Settings.LaTeXErrorSettings->ErrorPatterns.size());
+    EXPECT_EQ((std::vector<std::string>{"", "second"}), Settings.StringParameterLists->Lists[2]);
+}
+
+TEST_F(SaveInitFileTest, TheBackupIsAByteCopyAndALinkKeepsItsFile)
+{
+    // The previous file is copied, not moved: an LF file keeps its bytes in the backup, and a
+    // working file that is a link to a file kept elsewhere stays that link.
+    Settings.ConfigurationSettings->BackupSettings = 1;
+    Settings.Preferences->BackupExtension = ".bak";
+    std::string lf;
+    for (char c : Header() + EmptyConversionSection() + EndSection())
+        if (c != '\r')
+            lf += c;
+    std::filesystem::create_directory(PathOf("kept"));
+    std::string real = WriteFile("kept/settings.ini", lf);
+    std::string link = PathOf("tarnel.ini");
+    std::filesystem::create_symlink(real, link);
+
+    ASSERT_TRUE(SaveInitFile(link, false));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(IsGoodInitFile(real));
+    EXPECT_NE(lf, ScratchFolder::Read(real));
+    EXPECT_EQ(lf, ScratchFolder::Read(PathOf("tarnel.bak")));
+    EXPECT_TRUE(BoxTexts().empty());
 }
 
 TEST_F(SaveInitFileTest, AFileThatCannotBeCreatedIsAWriteError)

@@ -130,6 +130,17 @@ TEST_F(OptionSectionsTest, OlderFormatsReadWithTheirThresholds)
              EXPECT_EQ(700, layout().PrintFont.LogFont.lfWeight);
              EXPECT_STREQ("DejaVu Sans Mono", layout().PrintFont.LogFont.lfFaceName);
          }},
+        {"23 at format 5: no main-file line", 5, Section(23, Join({layoutHead, {"1"}, status, numbers, spacing})), [&] {
+             EXPECT_EQ(1, layout().LineWrappingEnabled);
+             EXPECT_EQ(0, layout().StatusMainFile);
+             EXPECT_EQ(72, layout().RightMargin);
+         }},
+        {"23 at format 19: no printing options and no font", 19,
+         Section(23, Join({layoutHead, {"1"}, status, {"1"}, numbers, spacing})), [&] {
+             EXPECT_EQ(1, layout().StatusMainFile);
+             EXPECT_EQ(0, layout().PrintHighlighting);
+             EXPECT_EQ(1, layout().UseDefaultPrinter);
+         }},
         {"28 at format 0: no main-file lines", 0, Section(28, {"Title", "1", "1"}), [&] {
              EXPECT_EQ("Title", prefs().WindowTitle);
              EXPECT_EQ(1, Settings.ProjectSettings->SaveAll);
@@ -146,6 +157,10 @@ TEST_F(OptionSectionsTest, OlderFormatsReadWithTheirThresholds)
              ASSERT_EQ(2u, e.ErrorPatterns.size());
              EXPECT_TRUE(ErrorTypeEnabled(e, 1));
              EXPECT_FALSE(ErrorTypeEnabled(e, 2));
+         }},
+        {"21 at format 4: no 32-bit dialogs line", 4, Section(21, {"1", "0", "0", "1", "1"}), [&] {
+             EXPECT_TRUE(Platform().NameCaseDefault);
+             EXPECT_TRUE(Platform().LongFileNames);
          }},
         {"21 at format 6: no 32-bit API line", 6, Section(21, {"0", "0", "1", "1", "1", "1"}), [&] {
              EXPECT_TRUE(Platform().NameCaseLower);
@@ -176,6 +191,22 @@ TEST_F(OptionSectionsTest, OlderFormatsReadWithTheirThresholds)
              EXPECT_EQ(99, c.FileListLength);
              EXPECT_EQ("params", c.ApplicationParameters);
              EXPECT_EQ(0, c.FileHistoryCount);   // section 34 is not read
+         }},
+        {"30 and 34 at format 13: no child-layout line, remembered files read", 13,
+         Section(30, {"1", "1", "1", "0", "1", "9", "9", "9", "1", "0", "1", "1", "1", "3", "20", "10", "4", "50",
+                      "11111", "x"})
+             + Section(34, {"/home/u/b.tex", "0 1 2 3 4 5 6 7 8"}),
+         [&] {
+             const ConfigurationSettings& c = config();
+             EXPECT_EQ(0, c.FileListLengthOn);  // as the file-menu switch
+             EXPECT_EQ(1, c.SaveChildLayout);   // as save-caret-position
+             EXPECT_EQ(1, c.IdleSaveOn);
+             EXPECT_EQ(20, c.AutoSaveMinutes);
+             EXPECT_EQ(10, c.IdleSaveMinutes);
+             EXPECT_EQ(4, c.FileMenuLength);
+             EXPECT_EQ(50, c.FileListLength);
+             ASSERT_EQ(1, c.FileHistoryCount);
+             EXPECT_EQ(8, c.FileHistory[0]->Height);
          }},
         {"30 at format 4: no extra-yield lines", 4,
          Section(30, {"1", "0", "0", "1", "1", "0", "0", "0", "1", "1", "1", "30", "2", "9999", ""}), [&] {
@@ -230,7 +261,7 @@ TEST_F(OptionSectionsTest, HostileValuesAreClampedOrDroppedWithoutOverflow)
     for (int i = 0; i < 600; ++i)
         layout.push_back(i == 3 ? "70" : std::to_string(i % 64));  // no end marker; 70 is no icon
     std::vector<std::string> history;
-    for (int i = 0; i < 1200; ++i)
+    for (int i = 0; i < 5000; ++i)
         history.insert(history.end(), {"/home/u/f" + std::to_string(i) + ".tex", "0 1 2 3 4 5 6 7 8"});
     std::string sections = Section(13, {"0", "1", "0", "0", "0", "0", "-5"})
         + Section(26, {"1", "1", "-3", "999"}) + Section(27, layout)

@@ -2,6 +2,7 @@
 // a large real TeX source, a screen of lines, and a long line under a self-referencing chain.
 #include "core/DefaultHighlighting.h"
 #include "core/SetDefinition.h"
+#include "tests/support/ShippedHighlighting.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,19 +82,9 @@ const std::vector<std::string>& DocumentLines()
     return lines;
 }
 
-const HighlightingSet& Defaults()
-{
-    static HighlightingSet set = [] {
-        HighlightingSet s;
-        FillDefaultHighlighting(s);
-        return s;
-    }();
-    return set;
-}
-
 void ScanLines(benchmark::State& state, const std::vector<std::string>& lines)
 {
-    const HighlightingSet& set = Defaults();
+    const HighlightingSet& set = ShippedHighlighting();
     HighlightStyle styles[256];
     size_t bytes = 0;
     for (const auto& l : lines)
@@ -122,7 +113,7 @@ BENCHMARK(ScanLaTeXDocument)->Unit(benchmark::kMillisecond);
 void ScanScreenOfLines(benchmark::State& state)
 {
     const auto& lines = Lines();
-    const HighlightingSet& set = Defaults();
+    const HighlightingSet& set = ShippedHighlighting();
     HighlightStyle styles[256];
     size_t start = 3000;
     for (auto _ : state) {

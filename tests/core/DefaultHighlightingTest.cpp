@@ -2,6 +2,7 @@
 
 #include "HighlightRuns.h"
 #include "core/SetDefinition.h"
+#include "tests/support/ShippedHighlighting.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +14,14 @@
 
 namespace {
 
-const HighlightingSet& Defaults()
-{
-    static HighlightingSet set = [] {
-        HighlightingSet s;
-        FillDefaultHighlighting(s);
-        return s;
-    }();
-    return set;
-}
-
 std::string Runs(const std::string& line, const char* file = "/home/u/paper.tex")
 {
-    return DescribeRuns(Defaults(), file, line, DefaultStyleNames());
+    return DescribeRuns(ShippedHighlighting(), file, line, DefaultStyleNames());
 }
 
 TEST(DefaultHighlighting, EveryDefinitionCompilesAndEveryNameResolves)
 {
-    const HighlightingSet& set = Defaults();
+    const HighlightingSet& set = ShippedHighlighting();
     for (const auto& f : set.FilterSets) {
         CharacterSet compiled;
         std::string report;
@@ -129,11 +120,11 @@ TEST(DefaultHighlighting, ALineOf11111Characters)
     line.resize(11111);
     const std::string three = unit + unit + unit;
     std::vector<HighlightStyle> reference(256);
-    ScanHighlightLine(Defaults(), nullptr, three.c_str(), reference.data(), 0, static_cast<int>(three.size()));
+    ScanHighlightLine(ShippedHighlighting(), nullptr, three.c_str(), reference.data(), 0, static_cast<int>(three.size()));
 
     std::vector<HighlightStyle> styles(256);
     for (int first : {0, 5000, 10856}) {
-        ScanHighlightLine(Defaults(), nullptr, line.c_str(), styles.data(), first, first + 255);
+        ScanHighlightLine(ShippedHighlighting(), nullptr, line.c_str(), styles.data(), first, first + 255);
         SCOPED_TRACE(first);
         for (int k = 0; k < 255; ++k) {
             size_t pos = static_cast<size_t>(first + k);
@@ -170,7 +161,7 @@ void CheckLine(const std::string& file, size_t number, const std::string& line, 
     const int length = static_cast<int>(line.size());
     const int end = std::min(length, 255);
     std::vector<HighlightStyle> styles(256, 0x7777);
-    ScanHighlightLine(Defaults(), file.c_str(), line.c_str(), styles.data(), 0, end);
+    ScanHighlightLine(ShippedHighlighting(), file.c_str(), line.c_str(), styles.data(), 0, end);
     ASSERT_EQ(styles[end], EndOfHighlightRun) << file << ":" << number;
     for (int k = 0; k < end; ++k) {
         ASSERT_TRUE(styles[k] == NoHighlightStyle || DefaultStyleNames().count(styles[k])) << file << ":" << number;

@@ -8,6 +8,7 @@
 #include "ReferenceHighlightScanner.h"
 #include "core/CharacterClasses.h"
 #include "core/SetDefinition.h"
+#include "tests/support/ShippedHighlighting.h"
 
 #include <gtest/gtest.h>
 
@@ -54,16 +55,6 @@ std::vector<std::pair<int, int>> Windows(int length, std::mt19937* random)
     return windows;
 }
 
-const HighlightingSet& Defaults()
-{
-    static HighlightingSet set = [] {
-        HighlightingSet s;
-        FillDefaultHighlighting(s);
-        return s;
-    }();
-    return set;
-}
-
 const std::filesystem::path kTeXLiveLaTeX = "/usr/share/texlive/texmf-dist/tex/latex";
 const char* const kTeXLiveFiles[] = {
     "base/sample2e.tex", "base/small2e.tex", "base/latex.ltx", "base/docstrip.tex", "base/ltluatex.tex",
@@ -74,12 +65,12 @@ TEST(HighlightScanEquivalence, ShippedDefinitionsOnRealTeXSources)
 {
     if (!std::filesystem::exists(kTeXLiveLaTeX / "base/latex.ltx"))
         GTEST_SKIP() << "TeX Live's LaTeX sources are not installed";
-    ReferenceHighlighter reference(Defaults());
+    ReferenceHighlighter reference(ShippedHighlighting());
     for (const char* name : kTeXLiveFiles) {
         std::ifstream in(kTeXLiveLaTeX / name, std::ios::binary);
         for (std::string line; std::getline(in, line);) {
             for (auto [first, end] : Windows(static_cast<int>(line.size()), nullptr))
-                ASSERT_TRUE(SameRuns(Defaults(), reference, "/doc/source.tex", line, first, end)) << name;
+                ASSERT_TRUE(SameRuns(ShippedHighlighting(), reference, "/doc/source.tex", line, first, end)) << name;
         }
     }
 }
@@ -105,14 +96,14 @@ std::string StressLine(std::mt19937& random, size_t length)
 TEST(HighlightScanEquivalence, ShippedDefinitionsOnStressText)
 {
     std::mt19937 random(1107);
-    ReferenceHighlighter reference(Defaults());
+    ReferenceHighlighter reference(ShippedHighlighting());
     const char* files[] = {"/doc/paper.tex", "/doc/paper.log", "/doc/notes.txt", nullptr};
     for (int round = 0; round < 2000; ++round) {
         size_t length = round % 100 == 0 ? 11111 : round % 10 == 0 ? 200 + random() % 300 : random() % 80;
         std::string line = StressLine(random, length);
         const char* file = files[round % 4];
         for (auto [first, end] : Windows(static_cast<int>(line.size()), &random))
-            ASSERT_TRUE(SameRuns(Defaults(), reference, file, line, first, end)) << "round " << round;
+            ASSERT_TRUE(SameRuns(ShippedHighlighting(), reference, file, line, first, end)) << "round " << round;
     }
 }
 

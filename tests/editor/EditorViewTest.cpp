@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -391,6 +392,30 @@ TEST_F(EditorViewTest, TheSnapshotCoversWideWindowsPastColumnTwoHundredFiftyFive
     RECT area = UpdateArea();
     EXPECT_EQ(area.left, Cells(350, 0, 350, 0).left);
     EXPECT_EQ(area.right, Cells(350, 0, 350, 0).right) << "one cell, not everything from column 255";
+}
+
+// With spell-as-you-type leaving the current word alone, the update visits the line and
+// column the caret left to re-mark them; the visit leaves the text and the caret as they were.
+TEST_F(EditorViewTest, RemarkingTheWordsLeftKeepsTheTextAndTheCaret)
+{
+    Open(ClientWidth, ClientHeight, "alpha beta\ngamma delta\n");
+    ViewSettings.IgnoreUncompletedCurrentWord = true;
+    TextBuffer& b = doc->Buffer;
+    MoveAndUpdate(3, 0);
+    b.InsertChar(3, 'X');  // typed into the caret line, not yet stored
+    struct Move {
+        const char* What;
+        LONG Col, Line;
+    };
+    for (Move m : {Move{"to another line", 2, 1}, Move{"along the line", 8, 1}, Move{"back up", 0, 0}}) {
+        SCOPED_TRACE(m.What);
+        MoveAndUpdate(m.Col, m.Line);
+        EXPECT_EQ(b.CurCol, m.Col);
+        EXPECT_EQ(b.CurLine, m.Line);
+        EXPECT_EQ(b.CurLen, static_cast<LONG>(std::strlen(b.LineBuffer)));
+        EXPECT_EQ(DocumentText(b), "alpXha beta\ngamma delta\n");
+    }
+    ViewSettings.IgnoreUncompletedCurrentWord = false;
 }
 
 TEST_F(EditorViewTest, AStreamSelectionWithoutExtentDisappearsAtTheNextUpdate)

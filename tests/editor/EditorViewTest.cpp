@@ -476,6 +476,40 @@ TEST_F(EditorViewTest, GrowingASelectionRepaintsTheBandBetweenItsOldAndNewEnd)
     }
 }
 
+TEST_F(EditorViewTest, InvalidateLinesCoversTheSelectedLinesOrTheGivenOnes)
+{
+    TextBuffer& b = doc->Buffer;
+    struct Case {
+        const char* What;
+        LONG AnchorCol, AnchorLine, CaretCol, CaretLine;
+        LONG Line1, Col1, Line2, Col2;  // the arguments
+        LONG Left, Top, Right, Bottom;  // the cells repainted, -1 for the whole width
+    };
+    const Case cases[] = {
+        {"the selected columns of the caret line", 2, 2, 5, 2, -1, -1, -1, -1, 2, 2, 5, 2},
+        {"the selected lines", 3, 1, 4, 4, -1, 0, -1, 0, -1, 1, -1, 4},
+        {"the same, upwards", 4, 4, 3, 1, 0, 0, -1, 0, -1, 1, -1, 4},
+        {"less the last line when the selection ends at its column 0", 3, 1, 0, 4, -1, 0, -1, 0, -1, 1, -1, 3},
+        {"the given lines", 3, 1, 4, 4, 2, 7, 3, 9, -1, 2, -1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        MoveAndUpdate(c.CaretCol, c.CaretLine);
+        b.AnchorCol = c.AnchorCol;
+        b.AnchorLine = c.AnchorLine;
+        b.SelectionMode = 1;
+        ValidateRect(doc->Handle, nullptr);
+        doc->InvalidateLines(c.Line1, c.Col1, c.Line2, c.Col2);
+        RECT area = UpdateArea();
+        RECT expected = Cells(c.Left < 0 ? 0 : c.Left, c.Top, c.Right < 0 ? 100 : c.Right, c.Bottom);
+        EXPECT_EQ(area.left, expected.left);
+        EXPECT_EQ(area.right, expected.right);
+        EXPECT_EQ(area.top, expected.top);
+        EXPECT_EQ(area.bottom, expected.bottom);
+        b.SelectionMode = 0;
+    }
+}
+
 TEST_F(EditorViewTest, SetPositionCentresOnlyLinesOfTheDocument)
 {
     PostMessage(doc->Handle, UM_SET_POSITION, 7, 25);

@@ -102,6 +102,14 @@ private:
     }
 };
 
+void ExpectSameRect(const RECT& area, const RECT& expected)
+{
+    EXPECT_EQ(area.left, expected.left);
+    EXPECT_EQ(area.top, expected.top);
+    EXPECT_EQ(area.right, expected.right);
+    EXPECT_EQ(area.bottom, expected.bottom);
+}
+
 std::string NumberedLines(int count, int width)
 {
     std::string text;
@@ -311,10 +319,7 @@ TEST_F(EditorViewTest, ACaretMoveRepaintsOnlyTheOldAndTheNewCell)
     MoveAndUpdate(3, 1);
     RECT expected = Cells(2, 1, 3, 1);
     RECT area = UpdateArea();
-    EXPECT_EQ(area.left, expected.left);
-    EXPECT_EQ(area.top, expected.top);
-    EXPECT_EQ(area.right, expected.right);
-    EXPECT_EQ(area.bottom, expected.bottom);
+    ExpectSameRect(area, expected);
 
     ValidateRect(doc->Handle, nullptr);
     doc->UpdateCaret();
@@ -349,10 +354,7 @@ TEST_F(EditorViewTest, OnlyTheChangedColumnsOfTheCaretLineAreRepainted)
             continue;
         }
         RECT expected = Cells(e.First, 0, e.Last, 0);
-        EXPECT_EQ(area.left, expected.left);
-        EXPECT_EQ(area.right, expected.right);
-        EXPECT_EQ(area.top, expected.top);
-        EXPECT_EQ(area.bottom, expected.bottom);
+        ExpectSameRect(area, expected);
     }
 }
 
@@ -465,10 +467,7 @@ TEST_F(EditorViewTest, GrowingASelectionRepaintsTheBandBetweenItsOldAndNewEnd)
         MoveAndUpdate(s.Col, s.Line);
         RECT area = UpdateArea();
         RECT expected = Cells(s.Col1 < 0 ? 0 : s.Col1, s.Line1, s.Col2 < 0 ? 100 : s.Col2, s.Line2);
-        EXPECT_EQ(area.left, expected.left);
-        EXPECT_EQ(area.right, expected.right);
-        EXPECT_EQ(area.top, expected.top);
-        EXPECT_EQ(area.bottom, expected.bottom);
+        ExpectSameRect(area, expected);
         EXPECT_EQ(b.SelectionMode, 1);
         b.PaintedEndLine = b.CurLine;
         b.PaintedEndCol = b.CurCol;
@@ -502,10 +501,7 @@ TEST_F(EditorViewTest, InvalidateLinesCoversTheSelectedLinesOrTheGivenOnes)
         doc->InvalidateLines(c.Line1, c.Col1, c.Line2, c.Col2);
         RECT area = UpdateArea();
         RECT expected = Cells(c.Left < 0 ? 0 : c.Left, c.Top, c.Right < 0 ? 100 : c.Right, c.Bottom);
-        EXPECT_EQ(area.left, expected.left);
-        EXPECT_EQ(area.right, expected.right);
-        EXPECT_EQ(area.top, expected.top);
-        EXPECT_EQ(area.bottom, expected.bottom);
+        ExpectSameRect(area, expected);
         b.SelectionMode = 0;
     }
 }

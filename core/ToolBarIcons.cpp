@@ -16,7 +16,7 @@ int ToolBarIconStripHeight = 0;
 
 HBITMAP GetToolBarBitmap(int n)
 {
-    if (n >= 0 && n < ToolBarIconCount)
+    if (n >= 0 && n < ToolBarIconCount && ToolBarIconStrip != 0)
         return ToolBarIconStrip;
     return Settings.MainConfiguration ? Settings.MainConfiguration->DefaultButtonBitmap : 0;
 }

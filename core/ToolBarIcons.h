@@ -23,7 +23,8 @@ extern HBITMAP ToolBarIconStrip;
 extern int ToolBarIconStripWidth;
 extern int ToolBarIconStripHeight;
 
-// The strip for icons 0..63, else the default button bitmap.
+// The strip for icons 0..63, else the default button bitmap; without a strip every button
+// gets the default bitmap.
 HBITMAP GetToolBarBitmap(int n);
 
 // Copies at most 21 x 16 pixels of the bitmap to (x, y) of the DC: from icon n's cell,

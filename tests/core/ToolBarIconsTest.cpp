@@ -180,6 +180,10 @@ struct HostileCase {
 TEST_F(ToolBarIconsTest, HostileBitmapsAreRefusedWithTheWarning)
 {
     std::string good = MakeBmp({});
+    HDC screen = GetDC(0);
+    HBITMAP fallback = CreateCompatibleBitmap(screen, 21, 16);
+    ReleaseDC(0, screen);
+    Settings.MainConfiguration->DefaultButtonBitmap = fallback;
     const HostileCase cases[] = {
         {"24 bits per pixel", MakeBmp({.Bits = 24}), DibFileError::Unsupported},
         {"2 bits per pixel", MakeBmp({.Bits = 2}), DibFileError::Unsupported},
@@ -214,7 +218,11 @@ TEST_F(ToolBarIconsTest, HostileBitmapsAreRefusedWithTheWarning)
         EXPECT_EQ(ToolBarIconStrip, 0);
         ASSERT_EQ(Boxes.size(), 1u);
         EXPECT_EQ(Boxes[0], "Error reading ToolBar Icons in \"Tarnel.bmp\".");
+        EXPECT_EQ(GetToolBarBitmap(0), fallback) << "without a strip the buttons get the default bitmap";
+        EXPECT_EQ(GetToolBarBitmap(63), fallback);
     }
+    Settings.MainConfiguration->DefaultButtonBitmap = 0;
+    DeleteObject(fallback);
 }
 
 TEST_F(ToolBarIconsTest, StripComesFromBesideTheInitFileElseFromTheProgram)

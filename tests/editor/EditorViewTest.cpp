@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,14 @@ private:
         Buffer.CurCol = std::min(Buffer.CurCol, Buffer.AnchorCol);
     }
 };
+
+void ExpectSameRect(const RECT& area, const RECT& expected)
+{
+    EXPECT_EQ(area.left, expected.left);
+    EXPECT_EQ(area.top, expected.top);
+    EXPECT_EQ(area.right, expected.right);
+    EXPECT_EQ(area.bottom, expected.bottom);
+}
 
 std::string NumberedLines(int count, int width)
 {
@@ -310,10 +319,7 @@ TEST_F(EditorViewTest, ACaretMoveRepaintsOnlyTheOldAndTheNewCell)
     MoveAndUpdate(3, 1);
     RECT expected = Cells(2, 1, 3, 1);
     RECT area = UpdateArea();
-    EXPECT_EQ(area.left, expected.left);
-    EXPECT_EQ(area.top, expected.top);
-    EXPECT_EQ(area.right, expected.right);
-    EXPECT_EQ(area.bottom, expected.bottom);
+    ExpectSameRect(area, expected);
 
     ValidateRect(doc->Handle, nullptr);
     doc->UpdateCaret();
@@ -348,10 +354,7 @@ TEST_F(EditorViewTest, OnlyTheChangedColumnsOfTheCaretLineAreRepainted)
             continue;
         }
         RECT expected = Cells(e.First, 0, e.Last, 0);
-        EXPECT_EQ(area.left, expected.left);
-        EXPECT_EQ(area.right, expected.right);
-        EXPECT_EQ(area.top, expected.top);
-        EXPECT_EQ(area.bottom, expected.bottom);
+        ExpectSameRect(area, expected);
     }
 }
 
@@ -391,6 +394,30 @@ TEST_F(EditorViewTest, TheSnapshotCoversWideWindowsPastColumnTwoHundredFiftyFive
     RECT area = UpdateArea();
     EXPECT_EQ(area.left, Cells(350, 0, 350, 0).left);
     EXPECT_EQ(area.right, Cells(350, 0, 350, 0).right) << "one cell, not everything from column 255";
+}
+
+// With spell-as-you-type leaving the current word alone, the update visits the line and
+// column the caret left to re-mark them; the visit leaves the text and the caret as they were.
+TEST_F(EditorViewTest, RemarkingTheWordsLeftKeepsTheTextAndTheCaret)
+{
+    Open(ClientWidth, ClientHeight, "alpha beta\ngamma delta\n");
+    ViewSettings.IgnoreUncompletedCurrentWord = true;
+    TextBuffer& b = doc->Buffer;
+    MoveAndUpdate(3, 0);
+    b.InsertChar(3, 'X');  // typed into the caret line, not yet stored
+    struct Move {
+        const char* What;
+        LONG Col, Line;
+    };
+    for (Move m : {Move{"to another line", 2, 1}, Move{"along the line", 8, 1}, Move{"back up", 0, 0}}) {
+        SCOPED_TRACE(m.What);
+        MoveAndUpdate(m.Col, m.Line);
+        EXPECT_EQ(b.CurCol, m.Col);
+        EXPECT_EQ(b.CurLine, m.Line);
+        EXPECT_EQ(b.CurLen, static_cast<LONG>(std::strlen(b.LineBuffer)));
+        EXPECT_EQ(DocumentText(b), "alpXha beta\ngamma delta\n");
+    }
+    ViewSettings.IgnoreUncompletedCurrentWord = false;
 }
 
 TEST_F(EditorViewTest, AStreamSelectionWithoutExtentDisappearsAtTheNextUpdate)
@@ -440,14 +467,42 @@ TEST_F(EditorViewTest, GrowingASelectionRepaintsTheBandBetweenItsOldAndNewEnd)
         MoveAndUpdate(s.Col, s.Line);
         RECT area = UpdateArea();
         RECT expected = Cells(s.Col1 < 0 ? 0 : s.Col1, s.Line1, s.Col2 < 0 ? 100 : s.Col2, s.Line2);
-        EXPECT_EQ(area.left, expected.left);
-        EXPECT_EQ(area.right, expected.right);
-        EXPECT_EQ(area.top, expected.top);
-        EXPECT_EQ(area.bottom, expected.bottom);
+        ExpectSameRect(area, expected);
         EXPECT_EQ(b.SelectionMode, 1);
         b.PaintedEndLine = b.CurLine;
         b.PaintedEndCol = b.CurCol;
         ValidateRect(doc->Handle, nullptr);
+    }
+}
+
+TEST_F(EditorViewTest, InvalidateLinesCoversTheSelectedLinesOrTheGivenOnes)
+{
+    TextBuffer& b = doc->Buffer;
+    struct Case {
+        const char* What;
+        LONG AnchorCol, AnchorLine, CaretCol, CaretLine;
+        LONG Line1, Col1, Line2, Col2;  // the arguments
+        LONG Left, Top, Right, Bottom;  // the cells repainted, -1 for the whole width
+    };
+    const Case cases[] = {
+        {"the selected columns of the caret line", 2, 2, 5, 2, -1, -1, -1, -1, 2, 2, 5, 2},
+        {"the selected lines", 3, 1, 4, 4, -1, 0, -1, 0, -1, 1, -1, 4},
+        {"the same, upwards", 4, 4, 3, 1, 0, 0, -1, 0, -1, 1, -1, 4},
+        {"less the last line when the selection ends at its column 0", 3, 1, 0, 4, -1, 0, -1, 0, -1, 1, -1, 3},
+        {"the given lines", 3, 1, 4, 4, 2, 7, 3, 9, -1, 2, -1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        MoveAndUpdate(c.CaretCol, c.CaretLine);
+        b.AnchorCol = c.AnchorCol;
+        b.AnchorLine = c.AnchorLine;
+        b.SelectionMode = 1;
+        ValidateRect(doc->Handle, nullptr);
+        doc->InvalidateLines(c.Line1, c.Col1, c.Line2, c.Col2);
+        RECT area = UpdateArea();
+        RECT expected = Cells(c.Left < 0 ? 0 : c.Left, c.Top, c.Right < 0 ? 100 : c.Right, c.Bottom);
+        ExpectSameRect(area, expected);
+        b.SelectionMode = 0;
     }
 }
 

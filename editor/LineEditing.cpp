@@ -232,6 +232,11 @@ bool TextBuffer::JoinWithPrevious()
     if (ShouldRecord(UndoCode::LineJoinedToPrevious))
         OpenUndoRecord(UndoCode::LineJoinedToPrevious);
     DeleteLines(CurLine, 1);
+    // The final line is not deleted but becomes empty: its text went up with the join, so a
+    // stored copy left in its slot (a stale one, LineBuffer held the line) must not stay.
+    if (CurLine == LineCount)
+        if (char** slot = FindLineSlot(CurLine); slot && *slot)
+            PutLine(CurLine, "");
     CurCol = joinCol;
     --CurLine;
     BufferedLine = CurLine;
@@ -253,6 +258,12 @@ bool TextBuffer::JoinWithNext()
             if (ShouldRecord(UndoCode::NextLineJoined))
                 OpenUndoRecord(UndoCode::NextLineJoined);
             --LineCount;
+            // The caret line is the final line again, held in LineBuffer alone as before the
+            // split: its stored copy goes, or a later split would move it below as a ghost line.
+            if (char** current = FindLineSlot(CurLine); current && *current) {
+                heap_.Free(*current);
+                *current = nullptr;
+            }
             MarkChanged();
         }
         UndoFlags &= ~UndoSplitOrJoin;

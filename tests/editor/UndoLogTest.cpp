@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -130,6 +131,54 @@ TEST(UndoLog, UndoingASplitJoinsAtTheColumnOfEnter)
     EXPECT_EQ(b->CurLine, 0);
     EXPECT_EQ(b->CurCol, 2);
     EXPECT_EQ(view.Y, 7) << "the scroll position before the change comes back";
+}
+
+// Undo can leave the final line with a stored copy of the text LineBuffer holds. Editing that
+// line, splitting it and joining it back must not bring the old copy up as an extra line.
+TEST(UndoLog, AFinalLineRestoredByUndoLeavesNoGhostLine)
+{
+    struct Row {
+        const char* name;
+        const char* document;
+        std::function<void(TextBuffer&)> restore;  // leaves the typed final line " {{" or "xy"
+        const char* edited;
+    } rows[] = {
+        {"undoing Enter at the end of the typed final line", "a\n",
+         [](TextBuffer& b) {
+             GoTo(b, 0, 1);
+             Type(b, "xy");
+             Enter(b);
+             EXPECT_EQ(b.Undo(), 2);
+         },
+         "a\nx\n"},
+        {"undoing a group begun before the typed final line was stored", "",
+         [](TextBuffer& b) {
+             Type(b, "xy");
+             b.BeginUndoGroup();
+             b.PutLine(b.CurLine, b.LineBuffer);
+             b.DeleteLines(0, 1);
+             b.LoadLine(b.CurLine);
+             b.EndUndoGroup();
+             EXPECT_EQ(b.Undo(), 2);
+         },
+         "x\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto b = NewTextBuffer();
+        LoadDocument(*b, row.document);
+        const std::string original = DocumentText(*b);
+        row.restore(*b);
+        GoTo(*b, 2, b->CurLine);
+        Backspace(*b);  // "xy" becomes "x"
+        Enter(*b);      // at its end
+        Backspace(*b);  // and joined back
+        EXPECT_EQ(DocumentText(*b), row.edited);
+        GoTo(*b, 0, 0);
+        EXPECT_EQ(DocumentText(*b), row.edited) << "once the caret line is stored";
+        UndoAll(*b);
+        EXPECT_EQ(DocumentText(*b), original);
+    }
 }
 
 TEST(UndoLog, UndoingAGroupRestoresLineCountInOneStep)

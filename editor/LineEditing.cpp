@@ -27,8 +27,14 @@ bool TextBuffer::RoomToInsert(LONG col, LONG count)
     std::int64_t end = std::int64_t(col) + count, length = std::int64_t(CurLen) + count;
     bool fits = (UndoFlags & UndoReplaying) ? end <= MaxLineLength && length <= MaxLineLength
                                             : end < MaxLineLength && length < MaxLineLength;
-    if (!fits)
+    if (!fits) {
         ShowLineTooLong();
+        // A replayed change that is refused leaves the text unlike the recorded state (blanks
+        // that padded a line are not recorded and may have made it too long): undoing the
+        // rest must not make the document read as equal to its file.
+        if (UndoFlags & UndoReplaying)
+            TrimmedBytes += UndoRecordBytes;
+    }
     return fits;
 }
 

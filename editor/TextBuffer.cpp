@@ -273,6 +273,8 @@ bool TextBuffer::InsertLines(LONG n, LONG count)
     std::int64_t lines = std::int64_t(LineCount) + count;
     if (replaying ? lines > MaxLines : lines >= MaxLines) {
         ShowTooManyLines();
+        if (replaying)
+            TrimmedBytes += UndoRecordBytes;  // the text no longer follows the log exactly
         return false;
     }
     bool moves = LineCount > 0 || CurLen > 0;

@@ -337,6 +337,26 @@ TEST(UndoLog, AGroupLeftOpenByUndoIsTrimmedAndWalkedSafely)
     EXPECT_FALSE(b->CanRedo());
 }
 
+// The blanks that pad a line are not recorded, so they can make a line too long for a join
+// that Undo replays. The refused step leaves the text unlike the file: it must read modified.
+TEST(UndoLog, AnUndoRefusedAtTheLineLimitNeverReadsAsUnmodified)
+{
+    BoxRecorder boxes;
+    auto b = NewTextBuffer(12);
+    LoadDocument(*b, "0123456789\n");
+    GoTo(*b, 5, 0);
+    Enter(*b);
+    GoTo(*b, 10, 0);
+    Type(*b, "Q");  // "01234" padded with five blanks
+    const std::string edited = DocumentText(*b);
+    UndoAll(*b);
+    EXPECT_EQ(DocumentText(*b), "01234     \n56789\n") << "the join would pass the limit";
+    EXPECT_EQ(b->ChangeBits, 4);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Text Line Buffer Length is Exceeded."});
+    RedoAll(*b);
+    EXPECT_EQ(DocumentText(*b), edited);
+}
+
 TEST(UndoLog, OutOfMemoryStopsRecordingButNeverReadsAsUnmodified)
 {
     BoxRecorder boxes;

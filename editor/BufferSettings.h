@@ -1,6 +1,7 @@
-// The options the text buffer reads, in one place: "Trim Lines" and "Trim Files" of the
-// layout settings, the default line end of the conversion tables and the two undo budgets
-// of the preferences. Process-wide; the settings module keeps them in step with its records.
+// The options the text buffer reads: "Trim Lines" and "Trim Files" of the layout settings,
+// the default line end of the conversion tables and the two undo budgets of the preferences.
+// While the settings records exist they are read from there, so a changed option takes effect
+// at once; before the records are allocated (and in tests without them) from BufferSettings.
 #pragma once
 
 #include "winapi/Types.h"
@@ -15,5 +16,8 @@ struct TextBufferSettings {
 
 extern TextBufferSettings BufferSettings;
 
+bool TrimLinesOn();
+bool TrimFilesOn();
+WORD DefaultLineEndMode();
 // The undo budget of a document with the given status bits (2 = read-only).
 LONG UndoMemoryLimit(LONG status);

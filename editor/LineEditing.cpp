@@ -27,8 +27,14 @@ bool TextBuffer::RoomToInsert(LONG col, LONG count)
     std::int64_t end = std::int64_t(col) + count, length = std::int64_t(CurLen) + count;
     bool fits = (UndoFlags & UndoReplaying) ? end <= MaxLineLength && length <= MaxLineLength
                                             : end < MaxLineLength && length < MaxLineLength;
-    if (!fits)
+    if (!fits) {
         ShowLineTooLong();
+        // A replayed change that is refused leaves the text unlike the recorded state (blanks
+        // that padded a line are not recorded and may have made it too long): undoing the
+        // rest must not make the document read as equal to its file.
+        if (UndoFlags & UndoReplaying)
+            TrimmedBytes += UndoRecordBytes;
+    }
     return fits;
 }
 
@@ -232,6 +238,11 @@ bool TextBuffer::JoinWithPrevious()
     if (ShouldRecord(UndoCode::LineJoinedToPrevious))
         OpenUndoRecord(UndoCode::LineJoinedToPrevious);
     DeleteLines(CurLine, 1);
+    // The final line is not deleted but becomes empty: its text went up with the join, so a
+    // stored copy left in its slot (a stale one, LineBuffer held the line) must not stay.
+    if (CurLine == LineCount)
+        if (char** slot = FindLineSlot(CurLine); slot && *slot)
+            PutLine(CurLine, "");
     CurCol = joinCol;
     --CurLine;
     BufferedLine = CurLine;
@@ -253,6 +264,12 @@ bool TextBuffer::JoinWithNext()
             if (ShouldRecord(UndoCode::NextLineJoined))
                 OpenUndoRecord(UndoCode::NextLineJoined);
             --LineCount;
+            // The caret line is the final line again, held in LineBuffer alone as before the
+            // split: its stored copy goes, or a later split would move it below as a ghost line.
+            if (char** current = FindLineSlot(CurLine); current && *current) {
+                heap_.Free(*current);
+                *current = nullptr;
+            }
             MarkChanged();
         }
         UndoFlags &= ~UndoSplitOrJoin;

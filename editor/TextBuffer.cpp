@@ -152,7 +152,7 @@ bool TextBuffer::LoadLine(LONG n)
 LONG TextBuffer::TrimLineText(const char* text) const
 {
     LONG length = text ? static_cast<LONG>(std::strlen(text)) : 0;
-    if (!BufferSettings.TrimLines)
+    if (!TrimLinesOn())
         return length;
     while (length > 0 && text[length - 1] == ' ')
         --length;
@@ -173,7 +173,7 @@ bool TextBuffer::PutLineLen(LONG n, const char* text, LONG length)
     if (n < 0 || n > MaxLines)
         return false;
     LONG stored = text ? static_cast<LONG>(strnlen(text, std::max<LONG>(length, 0))) : 0;
-    if (BufferSettings.TrimLines)
+    if (TrimLinesOn())
         while (stored > 0 && text[stored - 1] == ' ')
             --stored;
     return StoreLine(n, text, stored, false);
@@ -273,6 +273,8 @@ bool TextBuffer::InsertLines(LONG n, LONG count)
     std::int64_t lines = std::int64_t(LineCount) + count;
     if (replaying ? lines > MaxLines : lines >= MaxLines) {
         ShowTooManyLines();
+        if (replaying)
+            TrimmedBytes += UndoRecordBytes;  // the text no longer follows the log exactly
         return false;
     }
     bool moves = LineCount > 0 || CurLen > 0;
@@ -325,7 +327,7 @@ void TextBuffer::DeleteLines(LONG n, LONG count)
 
 void TextBuffer::TrimEmptyTail()
 {
-    if (Closing || !BufferSettings.TrimFiles)
+    if (Closing || !TrimFilesOn())
         return;
     const char* last = GetLineText(LineCount);
     if (!last || !*last) {
@@ -350,5 +352,5 @@ LONG TextBuffer::GetColumnRange() const
 
 WORD TextBuffer::GetLineEndMode() const
 {
-    return KeepOwnLineEnds ? LineEndMode : BufferSettings.DefaultLineEnd;
+    return KeepOwnLineEnds ? LineEndMode : DefaultLineEndMode();
 }

@@ -1,3 +1,4 @@
+#include "core/SettingsRecords.h"
 #include "editor/BufferSettings.h"
 #include "editor/TextBuffer.h"
 #include "tests/editor/EditorTestSupport.h"
@@ -345,4 +346,31 @@ TEST(TextBuffer, LineThatCannotBeStoredReadsEmpty)
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Out of Memory: Cannot Update the Line."});
     buffer->PutLine(1, longLine.c_str());
     EXPECT_EQ(Text(*buffer, 1), longLine);
+}
+
+TEST(TextBuffer, OptionsAreReadFromTheSettingsRecordsOnceTheyExist)
+{
+    auto buffer = NewTextBuffer();
+    buffer->TableOnly = true;
+    AllocateFirstSettingsRecords();
+    AllocateRemainingSettingsRecords();
+    Settings.LayoutSettings->TrimLines = 1;
+    Settings.LayoutSettings->TrimFiles = 1;
+    Settings.ConversionTableSet->DefaultLineEnd = 2;
+    Settings.Preferences->UndoBufferSize = 1234;
+    Settings.Preferences->ReadonlyUndoBuffer = 56;
+
+    buffer->PutLine(0, "ab  ");
+    EXPECT_EQ(Text(*buffer, 0), "ab") << "Trim Lines";
+    buffer->LineCount = 3;
+    buffer->TrimEmptyTail();
+    EXPECT_EQ(buffer->LineCount, 1) << "Trim Files";
+    EXPECT_EQ(buffer->GetLineEndMode(), 2);
+    EXPECT_EQ(UndoMemoryLimit(0), 1234);
+    EXPECT_EQ(UndoMemoryLimit(2), 56) << "read-only";
+
+    Settings.LayoutSettings->TrimLines = 0;
+    buffer->PutLine(1, "cd  ");
+    EXPECT_EQ(Text(*buffer, 1), "cd  ") << "a changed option holds at once";
+    FreeSettingsRecords();
 }

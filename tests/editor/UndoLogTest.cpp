@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -130,6 +131,54 @@ TEST(UndoLog, UndoingASplitJoinsAtTheColumnOfEnter)
     EXPECT_EQ(b->CurLine, 0);
     EXPECT_EQ(b->CurCol, 2);
     EXPECT_EQ(view.Y, 7) << "the scroll position before the change comes back";
+}
+
+// Undo can leave the final line with a stored copy of the text LineBuffer holds. Editing that
+// line, splitting it and joining it back must not bring the old copy up as an extra line.
+TEST(UndoLog, AFinalLineRestoredByUndoLeavesNoGhostLine)
+{
+    struct Row {
+        const char* name;
+        const char* document;
+        std::function<void(TextBuffer&)> restore;  // leaves the typed final line " {{" or "xy"
+        const char* edited;
+    } rows[] = {
+        {"undoing Enter at the end of the typed final line", "a\n",
+         [](TextBuffer& b) {
+             GoTo(b, 0, 1);
+             Type(b, "xy");
+             Enter(b);
+             EXPECT_EQ(b.Undo(), 2);
+         },
+         "a\nx\n"},
+        {"undoing a group begun before the typed final line was stored", "",
+         [](TextBuffer& b) {
+             Type(b, "xy");
+             b.BeginUndoGroup();
+             b.PutLine(b.CurLine, b.LineBuffer);
+             b.DeleteLines(0, 1);
+             b.LoadLine(b.CurLine);
+             b.EndUndoGroup();
+             EXPECT_EQ(b.Undo(), 2);
+         },
+         "x\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto b = NewTextBuffer();
+        LoadDocument(*b, row.document);
+        const std::string original = DocumentText(*b);
+        row.restore(*b);
+        GoTo(*b, 2, b->CurLine);
+        Backspace(*b);  // "xy" becomes "x"
+        Enter(*b);      // at its end
+        Backspace(*b);  // and joined back
+        EXPECT_EQ(DocumentText(*b), row.edited);
+        GoTo(*b, 0, 0);
+        EXPECT_EQ(DocumentText(*b), row.edited) << "once the caret line is stored";
+        UndoAll(*b);
+        EXPECT_EQ(DocumentText(*b), original);
+    }
 }
 
 TEST(UndoLog, UndoingAGroupRestoresLineCountInOneStep)
@@ -286,6 +335,26 @@ TEST(UndoLog, AGroupLeftOpenByUndoIsTrimmedAndWalkedSafely)
     EXPECT_EQ(DocumentText(*b), "ax\nb\n");
     RedoAll(*b);
     EXPECT_FALSE(b->CanRedo());
+}
+
+// The blanks that pad a line are not recorded, so they can make a line too long for a join
+// that Undo replays. The refused step leaves the text unlike the file: it must read modified.
+TEST(UndoLog, AnUndoRefusedAtTheLineLimitNeverReadsAsUnmodified)
+{
+    BoxRecorder boxes;
+    auto b = NewTextBuffer(12);
+    LoadDocument(*b, "0123456789\n");
+    GoTo(*b, 5, 0);
+    Enter(*b);
+    GoTo(*b, 10, 0);
+    Type(*b, "Q");  // "01234" padded with five blanks
+    const std::string edited = DocumentText(*b);
+    UndoAll(*b);
+    EXPECT_EQ(DocumentText(*b), "01234     \n56789\n") << "the join would pass the limit";
+    EXPECT_EQ(b->ChangeBits, 4);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Text Line Buffer Length is Exceeded."});
+    RedoAll(*b);
+    EXPECT_EQ(DocumentText(*b), edited);
 }
 
 TEST(UndoLog, OutOfMemoryStopsRecordingButNeverReadsAsUnmodified)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tarnel needs to build and test, when they are missing.
-# As root it runs apt-get; otherwise it prints the line to run.
+# As root it runs apt-get; otherwise it prints the line to run. Arguments name further
+# packages to make sure of (the tests add theirs).
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev
-          libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+          libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core "$@")
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -5,7 +5,9 @@
 # the number of tests run at once (all cores otherwise).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/deps.sh"
+# The tests also highlight the TeX sources TeX Live ships and draw a monospace face that
+# has no bold face.
+"$top/scripts/deps.sh" texlive-latex-base fonts-noto-mono
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 cmake -S "$top" -B "$top/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNEL_SANITIZE=ON > /dev/null
 cmake --build "$top/build/asan"

@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <string>
+#include <vector>
 
 int InitFileFormat = 0;
 
@@ -46,37 +49,67 @@ bool ParseNumberLine(const std::string& line, long long& value)
     return ParseInitNumber(line.data(), line.size(), next, value);
 }
 
+// The longest line kept of a section this build does not read; longer lines are cut there.
+constexpr std::size_t KeptLineLength = TextFile::kDefaultMaxLine;
+
 // Finds the next section head and reads its number; false at the end of the file or after
 // a failure. A "*" line whose next line is no number is not a head: values such as "*.tex"
-// in a section this build does not read are skipped like any other line.
-bool NextSectionNumber(InitFileReader& reader, long long& number)
+// pass like any other line. With `passed`, every line before the head is added to it as it
+// was read.
+bool NextSectionNumber(InitFileReader& reader, long long& number, std::vector<std::string>* passed = nullptr)
 {
-    bool atHead = reader.SkipToSectionHead();
-    while (atHead) {
-        std::string line;
-        if (!reader.ReadLine(line, InitFileReader::ValueLineLength))
-            return false;
-        std::size_t next = 0;
-        if (ParseInitNumber(line.data(), line.size(), next, number))
+    std::size_t length = passed ? KeptLineLength : InitFileReader::ValueLineLength;
+    std::string line;
+    bool afterStar = false;  // the previous line began with "*"
+    while (reader.ReadLine(line, length)) {
+        if (afterStar && ParseNumberLine(line, number)) {
+            if (passed)
+                passed->pop_back();  // the "*" of the head
             return true;
-        atHead = (!line.empty() && line[0] == '*') || reader.SkipToSectionHead();
+        }
+        afterStar = !line.empty() && line[0] == '*';
+        if (passed)
+            passed->push_back(line);
     }
     return false;
 }
 
-// Dispatches every section; true when the end section was seen and nothing failed.
-bool ReadSections(InitFileReader& reader)
+// Reads the body of a section that has no reader, from after its number line up to the
+// next head, into kept (the empty line before that head belongs to the head). A body that
+// runs to the end of the file is kept only after the end section: before it, the file was
+// cut inside the body, which must not be written back as if it were whole. The next head's
+// number goes to number.
+bool KeepSection(InitFileReader& reader, const TextFile& file, int section, bool afterEnd,
+                 long long& number, KeptInitSections& kept)
+{
+    std::vector<std::string> body;
+    bool atHead = NextSectionNumber(reader, number, &body);
+    if (atHead && !body.empty() && body.back().empty())
+        body.pop_back();
+    if (atHead || (afterEnd && !reader.Failed() && file.IOResult() == 0))
+        kept.Bodies[section] = std::move(body);
+    return atHead;
+}
+
+// Dispatches every section; the body of one without a reader is kept for the writer. True
+// when the end section was seen and nothing failed.
+bool ReadSections(InitFileReader& reader, const TextFile& file, KeptInitSections& kept)
 {
     bool complete = false;
     long long number = 0;
-    while (!reader.Failed() && NextSectionNumber(reader, number)) {
+    bool atHead = NextSectionNumber(reader, number);
+    while (atHead && !reader.Failed()) {
         if (number == InitFileEndSection)
             complete = true;
-        else if (number >= FirstInitFileSection && number <= LastInitFileSection) {
-            InitFileSection section = InitFileSectionFor(static_cast<int>(number));
-            if (section.Read)
-                section.Read(reader);
+        bool numbered = number >= FirstInitFileSection && number <= LastInitFileSection;
+        InitSectionReader read = numbered ? InitFileSectionFor(static_cast<int>(number)).Read : nullptr;
+        if (numbered && !read) {
+            atHead = KeepSection(reader, file, static_cast<int>(number), complete, number, kept);
+            continue;
         }
+        if (read)
+            read(reader);
+        atHead = !reader.Failed() && NextSectionNumber(reader, number);
     }
     return complete && !reader.Failed();
 }
@@ -89,12 +122,28 @@ void WriteHeader(InitFileWriter& writer)
     writer.Boolean(Settings.ConfigurationSettings ? Settings.ConfigurationSettings->OneInstanceOnly : 0);
 }
 
+// The body kept from the last read for a section without a writer; null when there is none.
+const std::vector<std::string>* KeptBody(int number)
+{
+    if (!Settings.KeptInitSections)
+        return nullptr;
+    auto found = Settings.KeptInitSections->Bodies.find(number);
+    return found == Settings.KeptInitSections->Bodies.end() ? nullptr : &found->second;
+}
+
+// Every section in numeric order: one with a writer from its record, one without from the
+// body kept when it was read, so a section this build does not know yet survives a save.
 void WriteSections(InitFileWriter& writer)
 {
     for (int n = FirstInitFileSection; n <= LastInitFileSection; ++n) {
         InitFileSection section = InitFileSectionFor(n);
-        if (section.Write && writer.SectionHead(n))
-            section.Write(writer);
+        if (section.Write) {
+            if (writer.SectionHead(n))
+                section.Write(writer);
+        } else if (const std::vector<std::string>* body = KeptBody(n); body && writer.SectionHead(n)) {
+            for (const std::string& line : *body)
+                writer.RawLine(line);
+        }
     }
     writer.SectionHead(InitFileEndSection);
     writer.Line();
@@ -221,12 +270,16 @@ bool LoadInitFile(const std::string& path)
     if (Settings.PageHeaderSettings)
         Settings.PageHeaderSettings->SectionRead = 0;
 
+    // Each read replaces the kept sections whole, also when it fails: what one file kept
+    // is never mixed with another's.
+    auto kept = std::make_unique<KeptInitSections>();
     TextFile file;
     bool result = false;
     if (file.OpenRead(path.c_str())) {
         InitFileReader reader(file, InitFileFormat);
-        result = ReadSections(reader) && file.IOResult() == 0;
+        result = ReadSections(reader, file, *kept) && file.IOResult() == 0;
     }
+    Settings.KeptInitSections = std::move(kept);
     if (!result) {
         MessageBeep(0);
         ShowFatalError(CorruptedText);

@@ -31,8 +31,8 @@ using InitSectionWriter = void (*)(InitFileWriter&);
 
 struct InitFileSection {
     int Number = 0;
-    InitSectionReader Read = nullptr;   // null: the section's lines are skipped
-    InitSectionWriter Write = nullptr;  // null: the section is not written
+    InitSectionReader Read = nullptr;   // null: the section's lines are kept as read
+    InitSectionWriter Write = nullptr;  // null: the lines kept of it, if any, are written
 };
 
 // Sets the reader and writer of a section 11..43; false for another number.
@@ -69,11 +69,13 @@ bool CheckInitFileHeader(const std::string& path, const InitFileHeaderSwitches& 
 
 // Reads every section into the settings records; true when the file was complete (it has
 // its end section 99) and faultless. Otherwise "Initialization File is Corrupted!" is shown
-// and the records keep what was read.
+// and the records keep what was read. The lines of each section 11..43 without a reader
+// replace Settings.KeptInitSections, whatever the result.
 bool LoadInitFile(const std::string& path);
 bool LoadInitFile();  // the path of ConfigurationSettings
 
-// Writes the file from the records: a new file beside it replaces it only when everything
+// Writes the file from the records, and each section without a writer from the lines kept
+// of it, in its numbered place: a new file beside it replaces it only when everything
 // was written, so a failed save leaves the previous file as it was. With "Backup Settings"
 // on, the previous file is copied to its backup name, once per save and only when it is a
 // good initialization file; it stays in place until the new file replaces it. Then the modified dictionaries. True when nothing failed; a failure

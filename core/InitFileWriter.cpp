@@ -42,6 +42,14 @@ void InitFileWriter::Bytes(std::string_view text)
         failed_ = true;
 }
 
+void InitFileWriter::RawLine(std::string_view text)
+{
+    if (failed_)
+        return;
+    if (!file_.WriteLine(text.substr(0, text.find('\n'))))
+        failed_ = true;
+}
+
 void InitFileWriter::Number(long long value) { Line(std::to_string(value)); }
 
 void InitFileWriter::Numbers(std::initializer_list<long long> values)

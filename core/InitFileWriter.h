@@ -27,6 +27,9 @@ public:
     void Line(std::string_view text = {});
     // The text up to its first line end; NUL bytes are written as they are.
     void Bytes(std::string_view text);
+    // A line as it was read from a file: every byte but an LF (which no read line holds),
+    // CR and NUL bytes included, so the line reads back the same.
+    void RawLine(std::string_view text);
     void Number(long long value);
     // Booleans are written as the word they are stored in.
     void Boolean(unsigned value) { Number(value); }

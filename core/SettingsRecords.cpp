@@ -39,6 +39,7 @@ void AllocateRemainingSettingsRecords()
     if (Settings.HighlightingSet)
         FreeHighlightingSet(*Settings.HighlightingSet);
     Settings.HighlightingSet = std::make_unique<HighlightingSet>();
+    Settings.KeptInitSections = std::make_unique<KeptInitSections>();
 }
 
 void FreeSettingsRecords()
@@ -46,6 +47,7 @@ void FreeSettingsRecords()
     if (Settings.HighlightingSet)
         FreeHighlightingSet(*Settings.HighlightingSet);
     Settings.HighlightingSet.reset();
+    Settings.KeptInitSections.reset();
     FreeConversionTables(Settings.ConversionTableSet);
     if (Settings.LaTeXErrorSettings)
         FreeErrorPatterns(Settings.LaTeXErrorSettings->ErrorPatterns);

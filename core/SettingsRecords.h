@@ -23,6 +23,7 @@
 #include "core/FontRecord.h"
 #include "core/HighlightingSet.h"
 #include "core/InsertStringSettings.h"
+#include "core/KeptInitSections.h"
 #include "core/LaTeXErrorSettings.h"
 #include "core/LayoutSettings.h"
 #include "core/MainConfiguration.h"
@@ -62,6 +63,7 @@ struct SettingsRecords {
     std::unique_ptr<::FileTypeFilterSet> FileTypeFilterSet;
     std::unique_ptr<::ConversionTableSet> ConversionTableSet;
     std::unique_ptr<::HighlightingSet> HighlightingSet;  // empty lists until sections 31-33 are read
+    std::unique_ptr<::KeptInitSections> KeptInitSections;  // replaced by each read of the file
     // Read from the data file after a faultless initialization file.
     std::unique_ptr<::DataFileTables> DataFileTables;
 };

@@ -61,6 +61,7 @@ protected:
                !s.PageHeaderSettings && !s.EditorFont && !s.LaTeXErrorSettings && !s.TextModeColorTable &&
                !s.ToolBarSettings && !s.StringParameterLists && !s.EnumerateSettings && !s.InsertStringSettings &&
                !s.FindSettings && !s.FileTypeFilterSet && !s.ConversionTableSet && !s.DataFileTables &&
+               !s.KeptInitSections &&
                !RunLogActive;
     }
 

@@ -76,15 +76,6 @@ bool InitFileReader::NextLineIsEmpty()
     return pending_.empty();
 }
 
-bool InitFileReader::SkipToSectionHead()
-{
-    std::string line;
-    while (ReadLine(line, ValueLineLength))
-        if (!line.empty() && line[0] == '*')
-            return true;
-    return false;
-}
-
 bool InitFileReader::NextValueLine(std::string& line, std::size_t maxLength)
 {
     if (failed_)

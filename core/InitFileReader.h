@@ -31,8 +31,6 @@ public:
     bool ReadLine(std::string& line, std::size_t maxLength = ValueLineLength);
     // Whether the next line is empty or missing; the line stays unread.
     bool NextLineIsEmpty();
-    // Skips lines up to and including the next one that begins with "*".
-    bool SkipToSectionHead();
 
     // Each returns true when the value was read and stored. A line that cannot be read as
     // the value marks the read as failed and leaves the field untouched.

@@ -26,12 +26,29 @@ struct WordTrie {
     std::vector<Node> Nodes;  // node 0 is the root (the first character)
     std::vector<std::uint32_t> Ends;  // chain positions
     std::vector<std::array<std::uint32_t, 256>> DirectChildren;
+    // A quick test of the first three characters of the text: ShortEnds has bit x1 * 256 + x2
+    // when a word ends after x1 or after x1 x2; Triples has the hashed bit of each x1 x2 x3
+    // that leads to a node. When neither bit is set the walk passes no end.
+    std::vector<std::uint64_t> ShortEnds;  // 65536 bits
+    std::vector<std::uint64_t> Triples;    // kTripleBits bits
+    static constexpr unsigned kTripleBits = 1u << 16;
+
+    static unsigned TripleBit(unsigned x1, unsigned x2, unsigned x3)
+    {
+        return ((x1 << 16 | x2 << 8 | x3) * 0x9E3779B1u) >> 16;
+    }
 
     bool Empty() const { return Ends.empty(); }
 
     // Whether the walk from the root along the text passes a node that ends some word.
     bool WalkPassesAnEnd(const unsigned char* text) const
     {
+        unsigned x1 = text[0], x2 = x1 ? text[1] : 0;
+        if (x2 && !Nodes[0].EndCount) {
+            unsigned pair = x1 << 8 | x2, triple = TripleBit(x1, x2, text[2]);
+            if (!((ShortEnds[pair >> 6] >> (pair & 63)) & 1) && !((Triples[triple >> 6] >> (triple & 63)) & 1))
+                return false;
+        }
         const Node* nodes = Nodes.data();
         for (std::uint32_t node = 0;;) {
             if (nodes[node].EndCount)

@@ -132,9 +132,10 @@ BYTE RunStopOf(const FilePlan& plan, const ScanTables& t, unsigned c, bool inEnd
         return 0;
     BYTE kind = plan.Kind[c];
     bool quickSwitch = (kind & KindSwitch) && plan.PrefilterOf[c] >= 0;
-    if (((kind & KindSwitch) && !quickSwitch) || (kind & KindWord) || ((kind & KindFilter) && !HasFixedStyle(plan, t, c)))
+    if (((kind & KindSwitch) && !quickSwitch) || (kind & KindWord))
         return StopMayStart;
-    return static_cast<BYTE>((quickSwitch ? StopUnlessPrefiltered : 0) | (kind & KindFilter ? StopFixedStyle : 0));
+    BYTE filter = (kind & KindFilter) ? (HasFixedStyle(plan, t, c) ? StopFixedStyle : StopFilterInRun) : 0;
+    return static_cast<BYTE>((quickSwitch ? StopUnlessPrefiltered : 0) | filter);
 }
 
 void PlanRunStops(FilePlan& plan, const ScanTables& t)

@@ -73,8 +73,8 @@ private:
     }
 
     // Whether the run ends at the stop at p: a character that could only begin a switch
-    // ends it only when its quick test lets one begin. (A character of fixed style ends it
-    // too: only a run of a line stored whole styles such characters as it goes.)
+    // ends it only when its quick test lets one begin. (A character a filter set may style
+    // ends it too: only a run of a line stored whole styles such characters as it goes.)
     [[gnu::always_inline]] bool RunEndsAt(const BYTE* stops, int p) const
     {
         return p >= limit_ || stops[text_[p]] != StopUnlessPrefiltered || PrefilterPasses(p);
@@ -82,7 +82,8 @@ private:
 
     // The run from p of a line scanned from column 0 to its end, every position of which is
     // stored: plain characters take the run's style, characters of fixed style take theirs,
-    // and the run ends at the first character that needs a decision.
+    // those of a filter set with a context take the set's style where it holds, and the run
+    // ends at the first character that needs a decision.
     [[gnu::always_inline]] int WholeLineRun(const BYTE* stops, int p, HighlightStyle style)
     {
         for (;; ++p) {
@@ -93,6 +94,8 @@ private:
                 return p;
             if (stop & StopFixedStyle)
                 out_[p] = plan_.FixedStyle[c];
+            else if (stop & StopFilterInRun)
+                out_[p] = FilterStyleAt(p, style);
             else
                 out_[p] = style;
         }
@@ -354,6 +357,14 @@ private:
     }
 
     // ---- Filter sets ----
+
+    // The style at p of a character that only a filter set with a context may style: the
+    // set's where its context holds, the enclosing run's elsewhere.
+    [[gnu::always_inline]] HighlightStyle FilterStyleAt(int p, HighlightStyle style)
+    {
+        const ScanFilter& f = t_.Filters[static_cast<size_t>(plan_.FilterOf[text_[p]])];
+        return OwnContext(f, p) ? f.Style : style;
+    }
 
     [[gnu::always_inline]] bool TryFilterSet(int& p)
     {

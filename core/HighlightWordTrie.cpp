@@ -44,7 +44,7 @@ void ForEachChild(const WordTrie& trie, std::uint32_t node, Visit visit)
 void FillQuickTest(WordTrie& trie)
 {
     trie.ShortEnds.assign(65536 / 64, 0);
-    trie.Triples.assign(WordTrie::kTripleBits / 64, 0);
+    trie.Prefixes.assign(WordTrie::kPrefixBits / 64, 0);
     ForEachChild(trie, 0, [&](unsigned x1, std::uint32_t n1) {
         if (trie.Nodes[n1].EndCount)
             for (unsigned x2 = 0; x2 < 256; ++x2)
@@ -52,7 +52,13 @@ void FillQuickTest(WordTrie& trie)
         ForEachChild(trie, n1, [&](unsigned x2, std::uint32_t n2) {
             if (trie.Nodes[n2].EndCount)
                 SetBit(trie.ShortEnds, x1 << 8 | x2);
-            ForEachChild(trie, n2, [&](unsigned x3, std::uint32_t) { SetBit(trie.Triples, WordTrie::TripleBit(x1, x2, x3)); });
+            ForEachChild(trie, n2, [&](unsigned x3, std::uint32_t n3) {
+                if (trie.Nodes[n3].EndCount)
+                    SetBit(trie.Prefixes, WordTrie::EndBit(x1, x2, x3));
+                ForEachChild(trie, n3, [&](unsigned x4, std::uint32_t) {
+                    SetBit(trie.Prefixes, WordTrie::PrefixBit(x1, x2, x3, x4));
+                });
+            });
         });
     });
 }

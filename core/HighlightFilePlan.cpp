@@ -87,6 +87,23 @@ void PlanSwitches(FilePlan& plan, const ScanTables& t, const std::vector<std::ui
     plan.SwitchesFrom[256] = static_cast<std::uint16_t>(plan.SwitchOrder.size());
 }
 
+// A test that lets some candidate begin after nearly every pair of characters is not worth
+// making (as for a backslash, after which a control symbol may begin almost always).
+bool TurnsDownAlmostNothing(const SwitchPrefilter& filter)
+{
+    for (unsigned c = 1; c < 256; ++c)
+        if (!filter.Previous.Contains(static_cast<unsigned char>(c)))
+            return false;
+    int fullRows = 0;
+    for (unsigned x1 = 1; x1 < 256; ++x1) {
+        bool full = true;
+        for (unsigned word = 0; word < 4; ++word)
+            full = full && filter.NextTwo[x1 * 4 + word] == ~std::uint64_t{0};
+        fullRows += full;
+    }
+    return filter.AtLineStart && fullRows >= 240;
+}
+
 // Characters with the same candidates share one test. The tests are 8 KB each, so their
 // number is bounded; characters past the bound try their candidates without one.
 void PlanPrefilters(FilePlan& plan, const ScanTables& t)
@@ -110,7 +127,10 @@ void PlanPrefilters(FilePlan& plan, const ScanTables& t)
         SwitchPrefilter& filter = plan.Prefilters.emplace_back();
         for (BYTE s : mine)
             AddToPrefilter(filter, t, plan.Switches[s]);
-        plan.PrefilterOf[c] = static_cast<std::int16_t>(plan.Prefilters.size() - 1);
+        if (TurnsDownAlmostNothing(filter))
+            plan.Prefilters.pop_back();
+        else
+            plan.PrefilterOf[c] = static_cast<std::int16_t>(plan.Prefilters.size() - 1);
     }
 }
 
@@ -132,9 +152,10 @@ BYTE RunStopOf(const FilePlan& plan, const ScanTables& t, unsigned c, bool inEnd
         return 0;
     BYTE kind = plan.Kind[c];
     bool quickSwitch = (kind & KindSwitch) && plan.PrefilterOf[c] >= 0;
-    if (((kind & KindSwitch) && !quickSwitch) || (kind & KindWord) || ((kind & KindFilter) && !HasFixedStyle(plan, t, c)))
+    if (((kind & KindSwitch) && !quickSwitch) || (kind & KindWord))
         return StopMayStart;
-    return static_cast<BYTE>((quickSwitch ? StopUnlessPrefiltered : 0) | (kind & KindFilter ? StopFixedStyle : 0));
+    BYTE filter = (kind & KindFilter) ? (HasFixedStyle(plan, t, c) ? StopFixedStyle : StopFilterInRun) : 0;
+    return static_cast<BYTE>((quickSwitch ? StopUnlessPrefiltered : 0) | filter);
 }
 
 void PlanRunStops(FilePlan& plan, const ScanTables& t)

@@ -23,13 +23,16 @@ enum ScanCharKind : BYTE { KindSwitch = 1, KindWord = 2, KindFilter = 4 };
 // Why a character ends a run of one style. The first three always need a decision. A
 // character that can only begin a line switch with a quick test continues the run when the
 // test turns it down; one that can only be styled by a filter set whose context always holds
-// has a fixed style. (A character of both kinds has both bits.)
+// has a fixed style; one that can only be styled by a filter set with a context takes the
+// set's style where the context holds and the run's elsewhere. (A character of several kinds
+// has their bits.)
 enum RunStop : BYTE {
     StopAtTerminator = 1,
     StopInEndSet = 2,
     StopMayStart = 4,
     StopUnlessPrefiltered = 8,
     StopFixedStyle = 16,
+    StopFilterInRun = 32,
 };
 constexpr BYTE kDecidingStops = StopAtTerminator | StopInEndSet | StopMayStart;
 

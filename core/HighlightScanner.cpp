@@ -26,15 +26,19 @@ public:
     void Run()
     {
         // Every column is unstyled until something styles it, and those past the text stay so.
-        Fill(0, end_, NoHighlightStyle);
+        // A line stored whole has every position of its text stored as it is scanned.
+        Fill(wholeLine_ ? length_ : 0, end_, NoHighlightStyle);
         int p = 0;
         for (;;) {
-            p = wholeLine_ ? WholeLineRun<false>(plan_.RunStops.data(), p, NoHighlightStyle)
+            p = wholeLine_ ? WholeLineRun(plan_.RunStops.data(), p, NoHighlightStyle)
                            : RunEnd(plan_.RunStops.data(), p);
             if (p >= limit_)
                 return;
-            if (!TrySwitch(p) && !TryReservedWord(p) && !TryFilterSet(p))
+            if (!TrySwitch(p) && !TryReservedWord(p) && !TryFilterSet(p)) {
+                if (wholeLine_)
+                    out_[p] = NoHighlightStyle;
                 ++p;
+            }
         }
     }
 
@@ -69,28 +73,30 @@ private:
     }
 
     // Whether the run ends at the stop at p: a character that could only begin a switch
-    // ends it only when its quick test lets one begin. (A character of fixed style ends it
-    // too: only a run of a line stored whole styles such characters as it goes.)
+    // ends it only when its quick test lets one begin. (A character a filter set may style
+    // ends it too: only a run of a line stored whole styles such characters as it goes.)
     [[gnu::always_inline]] bool RunEndsAt(const BYTE* stops, int p) const
     {
         return p >= limit_ || stops[text_[p]] != StopUnlessPrefiltered || PrefilterPasses(p);
     }
 
     // The run from p of a line scanned from column 0 to its end, every position of which is
-    // stored: plain characters take the run's style (when StoreRun), characters of fixed
-    // style take theirs, and the run ends at the first character that needs a decision.
-    template <bool StoreRun>
+    // stored: plain characters take the run's style, characters of fixed style take theirs,
+    // those of a filter set with a context take the set's style where it holds, and the run
+    // ends at the first character that needs a decision.
     [[gnu::always_inline]] int WholeLineRun(const BYTE* stops, int p, HighlightStyle style)
     {
         for (;; ++p) {
-            p = StoreRun ? StyleToStop(stops, p, style) : NextStop(stops, p);
+            p = StyleToStop(stops, p, style);
             unsigned char c = text_[p];
             BYTE stop = stops[c];
             if ((stop & kDecidingStops) || ((stop & StopUnlessPrefiltered) && PrefilterPasses(p)))
                 return p;
             if (stop & StopFixedStyle)
                 out_[p] = plan_.FixedStyle[c];
-            else if (StoreRun)
+            else if (stop & StopFilterInRun)
+                out_[p] = FilterStyleAt(p, style);
+            else
                 out_[p] = style;
         }
     }
@@ -146,7 +152,7 @@ private:
     [[gnu::always_inline]] int StyleRun(const BYTE* stops, int p, HighlightStyle style)
     {
         if (wholeLine_)
-            return WholeLineRun<true>(stops, p, style);
+            return WholeLineRun(stops, p, style);
         int from = p;
         p = RunEnd(stops, p);
         Fill(from, p, style);
@@ -351,6 +357,14 @@ private:
     }
 
     // ---- Filter sets ----
+
+    // The style at p of a character that only a filter set with a context may style: the
+    // set's where its context holds, the enclosing run's elsewhere.
+    [[gnu::always_inline]] HighlightStyle FilterStyleAt(int p, HighlightStyle style)
+    {
+        const ScanFilter& f = t_.Filters[static_cast<size_t>(plan_.FilterOf[text_[p]])];
+        return OwnContext(f, p) ? f.Style : style;
+    }
 
     [[gnu::always_inline]] bool TryFilterSet(int& p)
     {

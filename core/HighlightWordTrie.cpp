@@ -28,6 +28,43 @@ void WordTrieBuilder::Add(const char* word, BYTE length, std::uint32_t chainPosi
     nodes_[node].Ends.push_back(chainPosition);
 }
 
+namespace {
+
+void SetBit(std::vector<std::uint64_t>& bits, unsigned bit) { bits[bit >> 6] |= std::uint64_t{1} << (bit & 63); }
+
+// The children of a node with their labels.
+template <typename Visit>
+void ForEachChild(const WordTrie& trie, std::uint32_t node, Visit visit)
+{
+    for (unsigned label = 1; label < 256; ++label)
+        if (std::uint32_t child = trie.Child(node, static_cast<BYTE>(label)))
+            visit(label, child);
+}
+
+void FillQuickTest(WordTrie& trie)
+{
+    trie.ShortEnds.assign(65536 / 64, 0);
+    trie.Prefixes.assign(WordTrie::kPrefixBits / 64, 0);
+    ForEachChild(trie, 0, [&](unsigned x1, std::uint32_t n1) {
+        if (trie.Nodes[n1].EndCount)
+            for (unsigned x2 = 0; x2 < 256; ++x2)
+                SetBit(trie.ShortEnds, x1 << 8 | x2);
+        ForEachChild(trie, n1, [&](unsigned x2, std::uint32_t n2) {
+            if (trie.Nodes[n2].EndCount)
+                SetBit(trie.ShortEnds, x1 << 8 | x2);
+            ForEachChild(trie, n2, [&](unsigned x3, std::uint32_t n3) {
+                if (trie.Nodes[n3].EndCount)
+                    SetBit(trie.Prefixes, WordTrie::EndBit(x1, x2, x3));
+                ForEachChild(trie, n3, [&](unsigned x4, std::uint32_t) {
+                    SetBit(trie.Prefixes, WordTrie::PrefixBit(x1, x2, x3, x4));
+                });
+            });
+        });
+    });
+}
+
+}  // namespace
+
 WordTrie WordTrieBuilder::Finish() const
 {
     // Renumbered breadth first: order[k] is the builder's node that becomes node k.
@@ -62,5 +99,6 @@ WordTrie WordTrieBuilder::Finish() const
         }
         nextChild += n.ChildCount;
     }
+    FillQuickTest(trie);
     return trie;
 }

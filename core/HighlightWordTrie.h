@@ -26,12 +26,36 @@ struct WordTrie {
     std::vector<Node> Nodes;  // node 0 is the root (the first character)
     std::vector<std::uint32_t> Ends;  // chain positions
     std::vector<std::array<std::uint32_t, 256>> DirectChildren;
+    // A quick test of the first four characters of the text: ShortEnds has bit x1 * 256 + x2
+    // when a word ends after x1 or after x1 x2; Prefixes has the hashed bit of each x1 x2 x3
+    // after which a word ends and of each x1 x2 x3 x4 that leads to a node. When none of the
+    // three bits is set the walk passes no end.
+    std::vector<std::uint64_t> ShortEnds;  // 65536 bits
+    std::vector<std::uint64_t> Prefixes;   // kPrefixBits bits
+    static constexpr unsigned kPrefixBits = 1u << 16;
+
+    static unsigned EndBit(unsigned x1, unsigned x2, unsigned x3)
+    {
+        return ((0x80000000u | x1 << 16 | x2 << 8 | x3) * 0x9E3779B1u) >> 16;
+    }
+    static unsigned PrefixBit(unsigned x1, unsigned x2, unsigned x3, unsigned x4)
+    {
+        return ((x1 << 24 | x2 << 16 | x3 << 8 | x4) * 0x9E3779B1u) >> 16;
+    }
+    static bool Has(const std::vector<std::uint64_t>& bits, unsigned bit) { return (bits[bit >> 6] >> (bit & 63)) & 1; }
 
     bool Empty() const { return Ends.empty(); }
 
     // Whether the walk from the root along the text passes a node that ends some word.
     bool WalkPassesAnEnd(const unsigned char* text) const
     {
+        unsigned x1 = text[0], x2 = x1 ? text[1] : 0, x3 = x2 ? text[2] : 0;
+        if (x3 && !Nodes[0].EndCount) {
+            unsigned x4 = text[3];
+            if (!Has(ShortEnds, x1 << 8 | x2) && !Has(Prefixes, EndBit(x1, x2, x3)) &&
+                !Has(Prefixes, PrefixBit(x1, x2, x3, x4)))
+                return false;
+        }
         const Node* nodes = Nodes.data();
         for (std::uint32_t node = 0;;) {
             if (nodes[node].EndCount)

@@ -1,6 +1,6 @@
 #include "editor/BufferSettings.h"
 
-#include "core/SettingsRecords.h"
+#include "core/settings/SettingsRecords.h"
 
 TextBufferSettings BufferSettings;
 

@@ -4,7 +4,7 @@
 // at once; before the records are allocated (and in tests without them) from BufferSettings.
 #pragma once
 
-#include "winapi/Types.h"
+#include "winapi/base/Types.h"
 
 struct TextBufferSettings {
     bool TrimLines = false;

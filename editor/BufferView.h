@@ -3,7 +3,7 @@
 // The document window implements it; the buffer only observes it (through `Scroller`).
 #pragma once
 
-#include "winapi/Types.h"
+#include "winapi/base/Types.h"
 
 class BufferView {
 public:

@@ -1,6 +1,6 @@
 #include "editor/CaretMoves.h"
 
-#include "core/CharacterClasses.h"
+#include "core/text/CharacterClasses.h"
 
 #include <algorithm>
 #include <cstring>

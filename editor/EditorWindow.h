@@ -11,7 +11,7 @@
 // (FrameAlive) or the window is not Ready.
 #pragma once
 
-#include "core/HighlightingSet.h"
+#include "core/highlight/HighlightingSet.h"
 #include "editor/BufferView.h"
 #include "editor/PositionHistory.h"
 #include "editor/TextBuffer.h"

@@ -2,7 +2,7 @@
 // two lines. Each checks the line-length limit, records itself before it changes the text
 // and keeps CurLen equal to the length in LineBuffer; none stores the line.
 
-#include "core/MessageBoxes.h"
+#include "core/services/MessageBoxes.h"
 #include "editor/TextBuffer.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "editor/LineHeap.h"
 
-#include "winapi/Heap.h"
+#include "winapi/kernel/Heap.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // position history and the macro bookmark messages use it; four 32-bit values in this order.
 #pragma once
 
-#include "winapi/Types.h"
+#include "winapi/base/Types.h"
 
 struct PositionMark {
     LONG CaretCol = 0;

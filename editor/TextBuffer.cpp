@@ -1,9 +1,9 @@
 #include "editor/TextBuffer.h"
 
-#include "core/MessageBoxes.h"
+#include "core/services/MessageBoxes.h"
 #include "editor/BufferSettings.h"
-#include "winapi/Clock.h"
-#include "winapi/Heap.h"
+#include "winapi/kernel/Clock.h"
+#include "winapi/kernel/Heap.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include "editor/BufferView.h"
 #include "editor/LineHeap.h"
 #include "editor/UndoRecord.h"
-#include "winapi/Types.h"
+#include "winapi/base/Types.h"
 
 #include <cstdint>
 #include <vector>

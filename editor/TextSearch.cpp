@@ -1,6 +1,6 @@
 #include "editor/TextSearch.h"
 
-#include "core/CharacterClasses.h"
+#include "core/text/CharacterClasses.h"
 #include "editor/CaretMoves.h"
 
 #include <algorithm>

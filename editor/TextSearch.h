@@ -2,7 +2,7 @@
 // The search selects what it finds (anchor and caret) and never wraps around the document.
 #pragma once
 
-#include "core/FindSettings.h"
+#include "core/settings/FindSettings.h"
 #include "editor/TextBuffer.h"
 
 // The two services of the busy protocol that a search calls.

@@ -1,10 +1,10 @@
 // Recording changes: the filter, records and their saved texts, typing runs, groups, the
 // budget and the trimming of the oldest end. Undo and Redo are in UndoReplay.cpp.
 
-#include "core/MessageBoxes.h"
+#include "core/services/MessageBoxes.h"
 #include "editor/BufferSettings.h"
 #include "editor/TextBuffer.h"
-#include "winapi/Heap.h"
+#include "winapi/kernel/Heap.h"
 
 #include <algorithm>
 #include <cstring>

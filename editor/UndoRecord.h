@@ -2,7 +2,7 @@
 // each owning its saved texts. The text buffer owns the list (see TextBuffer).
 #pragma once
 
-#include "winapi/Types.h"
+#include "winapi/base/Types.h"
 
 #include <cstring>
 

@@ -2,10 +2,10 @@
 // performs the inverse change with the log in replay mode, and that change's own recording
 // rewrites the record into its inverse, which the opposite command then executes.
 
-#include "core/MessageBoxes.h"
+#include "core/services/MessageBoxes.h"
 #include "editor/TextBuffer.h"
-#include "winapi/Clock.h"
-#include "winapi/Heap.h"
+#include "winapi/kernel/Clock.h"
+#include "winapi/kernel/Heap.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "framework/Application.h"
 
-#include "winapi/Queue.h"
+#include "winapi/user/Queue.h"
 
 namespace {
 Application* current = nullptr;

@@ -2,7 +2,7 @@
 // the result the handler leaves. Handlers may rewrite it and hand it on to another handler.
 #pragma once
 
-#include "winapi/Types.h"
+#include "winapi/base/Types.h"
 
 struct Message {
     HWND Receiver = 0;

@@ -1,9 +1,9 @@
 #include "framework/Scroller.h"
 
-#include "winapi/Gdi.h"
-#include "winapi/Paint.h"
-#include "winapi/ScrollBars.h"
-#include "winapi/WindowPaint.h"
+#include "winapi/gdi/Gdi.h"
+#include "winapi/user/Paint.h"
+#include "winapi/user/ScrollBars.h"
+#include "winapi/user/WindowPaint.h"
 
 #include <algorithm>
 #include <cstdint>

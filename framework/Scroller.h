@@ -10,7 +10,7 @@
 #pragma once
 
 #include "framework/Window.h"
-#include "winapi/Types.h"
+#include "winapi/base/Types.h"
 
 class Scroller {
 public:

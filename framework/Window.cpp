@@ -1,9 +1,9 @@
 #include "framework/Window.h"
 
 #include "framework/Application.h"
-#include "winapi/Cursor.h"
-#include "winapi/Focus.h"
-#include "winapi/Queue.h"
+#include "winapi/user/Cursor.h"
+#include "winapi/user/Focus.h"
+#include "winapi/user/Queue.h"
 
 #include <algorithm>
 #include <unordered_map>

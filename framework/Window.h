@@ -21,7 +21,7 @@
 
 #include "framework/HandlerTable.h"
 #include "framework/Message.h"
-#include "winapi/Window.h"
+#include "winapi/user/Window.h"
 
 #include <memory>
 #include <string>

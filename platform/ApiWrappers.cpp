@@ -4,11 +4,11 @@
 #include "platform/PlatformFlags.h"
 #include "platform/Win32Functions.h"
 
-#include "winapi/FileHandles.h"
-#include "winapi/Font.h"
-#include "winapi/Gdi.h"
-#include "winapi/GlobalMemory.h"
-#include "winapi/ProgramLaunch.h"
+#include "winapi/kernel/FileHandles.h"
+#include "winapi/gdi/Font.h"
+#include "winapi/gdi/Gdi.h"
+#include "winapi/kernel/GlobalMemory.h"
+#include "winapi/kernel/ProgramLaunch.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 // caller may keep a 32-bit handle and give it back unchanged.
 #pragma once
 
-#include "winapi/GenericThunks.h"
-#include "winapi/Win32Types.h"
+#include "winapi/win32/GenericThunks.h"
+#include "winapi/win32/Win32Types.h"
 
 // Declares every 32-bit function and sets the flags from the outcome; the number of
 // functions declared. Called at start unless a command-line word begins with -X or -x.

@@ -1,10 +1,10 @@
 #include "platform/Bridge32.h"
 
-#include "winapi/Focus.h"
-#include "winapi/GlobalMemory.h"
-#include "winapi/MessageBox.h"
-#include "winapi/Modules.h"
-#include "winapi/Window.h"
+#include "winapi/user/Focus.h"
+#include "winapi/kernel/GlobalMemory.h"
+#include "winapi/user/MessageBox.h"
+#include "winapi/kernel/Modules.h"
+#include "winapi/user/Window.h"
 
 #include <cstdio>
 #include <cstring>

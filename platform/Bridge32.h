@@ -4,7 +4,7 @@
 // this unit owns; each entry holds a reference to its 32-bit library.
 #pragma once
 
-#include "winapi/GenericThunks.h"
+#include "winapi/win32/GenericThunks.h"
 
 #include <initializer_list>
 

@@ -3,8 +3,8 @@
 #include "platform/PlatformFlags.h"
 #include "platform/Win32Functions.h"
 
-#include "winapi/FileServices.h"
-#include "winapi/Text.h"
+#include "winapi/kernel/FileServices.h"
+#include "winapi/base/Text.h"
 
 #include <cstring>
 #include <vector>

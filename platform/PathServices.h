@@ -6,7 +6,7 @@
 // services; both give the same answers.
 #pragma once
 
-#include "winapi/Types.h"
+#include "winapi/base/Types.h"
 
 #include <string>
 #include <string_view>

@@ -4,7 +4,7 @@
 // ApplyFileNameOptions; the bridge's start and stop set the rest.
 #pragma once
 
-#include "winapi/Types.h"
+#include "winapi/base/Types.h"
 
 struct PlatformFlags {
     bool BridgeLoaded = false;      // Load32BitApi ran and Unload32BitApi has not

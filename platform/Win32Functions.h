@@ -3,8 +3,8 @@
 // the bridge's question and returns 0, except where noted.
 #pragma once
 
-#include "winapi/GenericThunks.h"
-#include "winapi/Win32Types.h"
+#include "winapi/win32/GenericThunks.h"
+#include "winapi/win32/Win32Types.h"
 
 // 85 declarations of 83 functions.
 constexpr WORD kWin32DeclarationCount = 85;

@@ -1,14 +1,14 @@
 // The program body: the 32-bit bridge, the Qt application, the settings and the
 // initialization file, then, until the frame window exists, a report that start-up got
 // through, and the shut-down in reverse order.
-#include "core/InitFile.h"
-#include "core/SettingsRecords.h"
-#include "core/StartUp.h"
+#include "core/initfile/InitFile.h"
+#include "core/settings/SettingsRecords.h"
+#include "core/startup/StartUp.h"
 #include "platform/ApiWrappers.h"
 #include "platform/PlatformFlags.h"
-#include "winapi/LocalTransport.h"
-#include "winapi/Process.h"
-#include "winapi/QtApplication.h"
+#include "winapi/transport/LocalTransport.h"
+#include "winapi/kernel/Process.h"
+#include "winapi/host/QtApplication.h"
 
 #include <cstdio>
 

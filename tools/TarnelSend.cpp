@@ -9,11 +9,11 @@
 // gets its own atom or block for the call. A send prints the receiver's result. Exit code 0
 // on success, 1 when no instance has that title, 2 when the message could not go, 64 for a
 // wrong command line.
-#include "winapi/Atoms.h"
-#include "winapi/GlobalMemory.h"
-#include "winapi/LocalTransport.h"
-#include "winapi/RemoteMessageRules.h"
-#include "winapi/RemoteWindows.h"
+#include "winapi/kernel/Atoms.h"
+#include "winapi/kernel/GlobalMemory.h"
+#include "winapi/transport/LocalTransport.h"
+#include "winapi/transport/RemoteMessageRules.h"
+#include "winapi/transport/RemoteWindows.h"
 
 #include <cerrno>
 #include <cstdio>

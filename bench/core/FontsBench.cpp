@@ -1,12 +1,12 @@
 // Costs of making the fonts (every start, and every font dialog's OK: the editor font and its
 // eight variants) and of the tool-bar strip: reading the shipped bitmap and cutting all 64
 // icons out of it, as a full repaint of the tool bar does.
-#include "core/DibFile.h"
-#include "core/FontRecord.h"
-#include "core/SettingsRecords.h"
-#include "core/ToolBarIcons.h"
-#include "winapi/Bitmap.h"
-#include "winapi/Gdi.h"
+#include "core/startup/DibFile.h"
+#include "core/settings/FontRecord.h"
+#include "core/settings/SettingsRecords.h"
+#include "core/startup/ToolBarIcons.h"
+#include "winapi/gdi/Bitmap.h"
+#include "winapi/gdi/Gdi.h"
 
 #include <benchmark/benchmark.h>
 

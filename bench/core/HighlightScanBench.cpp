@@ -1,7 +1,7 @@
 // Scanning speed of the highlighting engine under the shipped TeX definitions: every line of
 // a large real TeX source, a screen of lines, and a long line under a self-referencing chain.
-#include "core/DefaultHighlighting.h"
-#include "core/SetDefinition.h"
+#include "core/highlight/DefaultHighlighting.h"
+#include "core/highlight/SetDefinition.h"
 #include "tests/support/ShippedHighlighting.h"
 
 #include <benchmark/benchmark.h>

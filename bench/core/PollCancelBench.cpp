@@ -1,12 +1,12 @@
 // Long operations poll for cancel once per line, up to 16,000,000 times in one operation;
 // this measures a poll on an empty queue inside a busy phase, and one that returns at once
 // at the extra yield level (as typing's polls do).
-#include "core/Busy.h"
-#include "core/FrameWindows.h"
-#include "core/SettingsRecords.h"
-#include "winapi/QtApplication.h"
-#include "winapi/Timer.h"
-#include "winapi/Window.h"
+#include "core/services/Busy.h"
+#include "core/services/FrameWindows.h"
+#include "core/settings/SettingsRecords.h"
+#include "winapi/host/QtApplication.h"
+#include "winapi/user/Timer.h"
+#include "winapi/user/Window.h"
 
 #include <benchmark/benchmark.h>
 

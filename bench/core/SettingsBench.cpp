@@ -1,9 +1,9 @@
 // Costs of the settings code on its hot paths: the Screen conversion table runs for every
 // painted line, and the initialization file is read at every start.
-#include "core/ConversionTables.h"
-#include "core/InitFile.h"
-#include "core/MessageBoxes.h"
-#include "core/SettingsRecords.h"
+#include "core/text/ConversionTables.h"
+#include "core/initfile/InitFile.h"
+#include "core/services/MessageBoxes.h"
+#include "core/settings/SettingsRecords.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // What the program spends at every start before the frame appears: the data file, and the
 // whole start-up of the settings with the shipped files (switches, header, every record, the
 // initialization file, the data file) followed by freeing it all.
-#include "core/DataFile.h"
-#include "core/InitFile.h"
-#include "core/MessageBoxes.h"
-#include "core/SettingsRecords.h"
-#include "core/StartUp.h"
+#include "core/startup/DataFile.h"
+#include "core/initfile/InitFile.h"
+#include "core/services/MessageBoxes.h"
+#include "core/settings/SettingsRecords.h"
+#include "core/startup/StartUp.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Costs of the view's caret update: a move within the view (two cells repainted), a move that
 // scrolls one line (the client area's pixels moved), and the changed-span search after an
 // edit of the caret line in a wide window.
-#include "core/FrameWindows.h"
-#include "core/SettingsRecords.h"
+#include "core/services/FrameWindows.h"
+#include "core/settings/SettingsRecords.h"
 #include "editor/EditorWindow.h"
 
 #include <benchmark/benchmark.h>

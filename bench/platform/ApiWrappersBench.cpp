@@ -2,7 +2,7 @@
 #include "platform/ApiWrappers.h"
 #include "platform/PlatformFlags.h"
 
-#include "winapi/FileHandles.h"
+#include "winapi/kernel/FileHandles.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Costs of the GDI calls that document painting makes per line and per run.
-#include "winapi/DeviceContext.h"
-#include "winapi/Font.h"
-#include "winapi/Gdi.h"
-#include "winapi/QtApplication.h"
+#include "winapi/gdi/DeviceContext.h"
+#include "winapi/gdi/Font.h"
+#include "winapi/gdi/Gdi.h"
+#include "winapi/host/QtApplication.h"
 
 #include <QImage>
 

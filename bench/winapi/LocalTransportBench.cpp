@@ -1,10 +1,10 @@
 // The cost of a message to another process over the local transport: a send's round trip, a
 // post, and a send that carries a block of text (a DDE answer with a document). The peer is a
 // forked process that answers from its own service loop.
-#include "winapi/GlobalMemory.h"
-#include "winapi/LocalTransport.h"
-#include "winapi/RemoteMessageRules.h"
-#include "winapi/RemoteWindows.h"
+#include "winapi/kernel/GlobalMemory.h"
+#include "winapi/transport/LocalTransport.h"
+#include "winapi/transport/RemoteMessageRules.h"
+#include "winapi/transport/RemoteWindows.h"
 
 #include <benchmark/benchmark.h>
 

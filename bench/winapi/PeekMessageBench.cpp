@@ -1,10 +1,10 @@
 // The cancel poll calls PeekMessage once per line, up to 16,000,000 times in one operation;
 // this measures a call on an empty queue, as the poll sees it while nothing is typed.
-#include "winapi/EventLoop.h"
-#include "winapi/QtApplication.h"
-#include "winapi/Queue.h"
-#include "winapi/Timer.h"
-#include "winapi/Window.h"
+#include "winapi/host/EventLoop.h"
+#include "winapi/host/QtApplication.h"
+#include "winapi/user/Queue.h"
+#include "winapi/user/Timer.h"
+#include "winapi/user/Window.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // Reading and writing text files line by line, as the settings, data and macro files are.
-#include "winapi/TextFile.h"
+#include "winapi/kernel/TextFile.h"
 
 #include <benchmark/benchmark.h>
 

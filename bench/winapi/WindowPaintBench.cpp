@@ -1,12 +1,12 @@
 // Costs of painting a window on screen as a document does: repainting one line through
 // WM_PAINT, and scrolling the client area by one line.
-#include "winapi/Font.h"
-#include "winapi/Gdi.h"
-#include "winapi/Paint.h"
-#include "winapi/QtApplication.h"
-#include "winapi/Queue.h"
-#include "winapi/Window.h"
-#include "winapi/WindowPaint.h"
+#include "winapi/gdi/Font.h"
+#include "winapi/gdi/Gdi.h"
+#include "winapi/user/Paint.h"
+#include "winapi/host/QtApplication.h"
+#include "winapi/user/Queue.h"
+#include "winapi/user/Window.h"
+#include "winapi/user/WindowPaint.h"
 
 #include <benchmark/benchmark.h>
 

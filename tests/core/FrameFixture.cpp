@@ -1,12 +1,12 @@
 #include "tests/core/FrameFixture.h"
 
-#include "core/Busy.h"
-#include "core/FrameWindows.h"
-#include "core/MessageBoxes.h"
-#include "core/MousePointer.h"
-#include "core/SettingsRecords.h"
-#include "winapi/Clock.h"
-#include "winapi/Cursor.h"
+#include "core/services/Busy.h"
+#include "core/services/FrameWindows.h"
+#include "core/services/MessageBoxes.h"
+#include "core/services/MousePointer.h"
+#include "core/settings/SettingsRecords.h"
+#include "winapi/kernel/Clock.h"
+#include "winapi/user/Cursor.h"
 
 #include <algorithm>
 

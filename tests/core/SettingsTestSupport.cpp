@@ -1,9 +1,9 @@
-#include "SettingsTestSupport.h"
+#include "tests/core/SettingsTestSupport.h"
 
-#include "core/InitFile.h"
-#include "core/MessageBoxes.h"
-#include "core/SettingsRecords.h"
-#include "winapi/FileFaults.h"
+#include "core/initfile/InitFile.h"
+#include "core/services/MessageBoxes.h"
+#include "core/settings/SettingsRecords.h"
+#include "winapi/kernel/FileFaults.h"
 
 void SettingsTest::SetUp()
 {

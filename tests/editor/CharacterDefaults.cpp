@@ -1,6 +1,6 @@
 #include "tests/editor/CharacterDefaults.h"
 
-#include "core/MainConfiguration.h"
+#include "core/settings/MainConfiguration.h"
 
 DefaultCharacterClasses::DefaultCharacterClasses()
 {

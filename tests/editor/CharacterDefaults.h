@@ -3,7 +3,7 @@
 // word separators), in force while an object of this class lives.
 #pragma once
 
-#include "core/CharacterClasses.h"
+#include "core/text/CharacterClasses.h"
 
 class DefaultCharacterClasses {
 public:

@@ -1,6 +1,6 @@
 #include "tests/editor/EditorTestSupport.h"
 
-#include "core/MessageBoxes.h"
+#include "core/services/MessageBoxes.h"
 #include "editor/BufferSettings.h"
 
 BoxRecorder::BoxRecorder()

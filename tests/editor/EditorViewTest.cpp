@@ -2,24 +2,24 @@
 // cells, lines and spans that are repainted, the display messages and the selection helpers.
 // The view runs in a test document window over a plain frame, on a fixed cell of 8 x 16
 // pixels with a left margin of 3, so that every pixel can be computed.
-#include "core/CommandIds.h"
-#include "core/DefaultHighlighting.h"
-#include "core/FrameWindows.h"
-#include "core/PrivateMessages.h"
-#include "core/SettingsRecords.h"
+#include "core/services/CommandIds.h"
+#include "core/highlight/DefaultHighlighting.h"
+#include "core/services/FrameWindows.h"
+#include "core/services/PrivateMessages.h"
+#include "core/settings/SettingsRecords.h"
 #include "editor/EditorWindow.h"
 #include "editor/SelectionSpan.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/WindowsTest.h"
-#include "winapi/Caret.h"
-#include "winapi/Cursor.h"
-#include "winapi/Focus.h"
-#include "winapi/Gdi.h"
-#include "winapi/Queue.h"
-#include "winapi/ScrollBars.h"
-#include "winapi/SystemMetrics.h"
-#include "winapi/WindowPaint.h"
+#include "winapi/user/Caret.h"
+#include "winapi/user/Cursor.h"
+#include "winapi/user/Focus.h"
+#include "winapi/gdi/Gdi.h"
+#include "winapi/user/Queue.h"
+#include "winapi/user/ScrollBars.h"
+#include "winapi/user/SystemMetrics.h"
+#include "winapi/user/WindowPaint.h"
 
 #include <gtest/gtest.h>
 

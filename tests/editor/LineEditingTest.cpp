@@ -1,7 +1,7 @@
 #include "tests/editor/EditActions.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/UndoRoundTrip.h"
-#include "winapi/Clock.h"
+#include "winapi/kernel/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "core/SettingsRecords.h"
+#include "core/settings/SettingsRecords.h"
 #include "editor/BufferSettings.h"
 #include "editor/TextBuffer.h"
 #include "tests/editor/EditorTestSupport.h"
-#include "winapi/Clock.h"
-#include "winapi/Heap.h"
+#include "winapi/kernel/Clock.h"
+#include "winapi/kernel/Heap.h"
 
 #include <gtest/gtest.h>
 

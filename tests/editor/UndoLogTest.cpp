@@ -2,7 +2,7 @@
 #include "tests/editor/EditActions.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/UndoRoundTrip.h"
-#include "winapi/Heap.h"
+#include "winapi/kernel/Heap.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 #include "tests/support/Input.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/WindowsTest.h"
-#include "winapi/EventLoop.h"
-#include "winapi/Focus.h"
-#include "winapi/Queue.h"
-#include "winapi/VirtualKeys.h"
+#include "winapi/host/EventLoop.h"
+#include "winapi/user/Focus.h"
+#include "winapi/user/Queue.h"
+#include "winapi/user/VirtualKeys.h"
 
 #include <gmock/gmock.h>
 

@@ -4,13 +4,13 @@
 #include "framework/Window.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/WindowsTest.h"
-#include "winapi/Gdi.h"
-#include "winapi/Paint.h"
-#include "winapi/Queue.h"
-#include "winapi/SystemMetrics.h"
-#include "winapi/ScrollBars.h"
-#include "winapi/WindowPaint.h"
-#include "winapi/WindowScreen.h"
+#include "winapi/gdi/Gdi.h"
+#include "winapi/user/Paint.h"
+#include "winapi/user/Queue.h"
+#include "winapi/user/SystemMetrics.h"
+#include "winapi/user/ScrollBars.h"
+#include "winapi/user/WindowPaint.h"
+#include "winapi/user/WindowScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "tests/support/Input.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/WindowsTest.h"
-#include "winapi/Focus.h"
-#include "winapi/Queue.h"
-#include "winapi/SystemMetrics.h"
+#include "winapi/user/Focus.h"
+#include "winapi/user/Queue.h"
+#include "winapi/user/SystemMetrics.h"
 
 #include <gmock/gmock.h>
 

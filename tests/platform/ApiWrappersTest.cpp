@@ -1,15 +1,15 @@
 #include "platform/ApiWrappers.h"
 #include "platform/PlatformFlags.h"
 
-#include "winapi/Bitmap.h"
-#include "winapi/FileHandles.h"
-#include "winapi/Font.h"
-#include "winapi/Gdi.h"
-#include "winapi/GlobalMemory.h"
-#include "winapi/FileServices.h"
-#include "winapi/Modules.h"
+#include "winapi/gdi/Bitmap.h"
+#include "winapi/kernel/FileHandles.h"
+#include "winapi/gdi/Font.h"
+#include "winapi/gdi/Gdi.h"
+#include "winapi/kernel/GlobalMemory.h"
+#include "winapi/kernel/FileServices.h"
+#include "winapi/kernel/Modules.h"
 
-#include "BridgeModes.h"
+#include "tests/platform/BridgeModes.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>

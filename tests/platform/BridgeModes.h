@@ -4,8 +4,8 @@
 #include "platform/ApiWrappers.h"
 #include "platform/PlatformFlags.h"
 
-#include "winapi/FileFaults.h"
-#include "winapi/Win32Libraries.h"
+#include "winapi/kernel/FileFaults.h"
+#include "winapi/win32/Win32Libraries.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/WindowsTest.h"
 
-#include "winapi/Focus.h"
-#include "winapi/GlobalMemory.h"
-#include "winapi/MessageBox.h"
-#include "winapi/Modules.h"
-#include "winapi/Win32Libraries.h"
-#include "winapi/Window.h"
+#include "winapi/user/Focus.h"
+#include "winapi/kernel/GlobalMemory.h"
+#include "winapi/user/MessageBox.h"
+#include "winapi/kernel/Modules.h"
+#include "winapi/win32/Win32Libraries.h"
+#include "winapi/user/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/PathServices.h"
 
-#include "winapi/FileServices.h"
+#include "winapi/kernel/FileServices.h"
 
-#include "BridgeModes.h"
+#include "tests/platform/BridgeModes.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>

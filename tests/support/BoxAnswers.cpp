@@ -1,9 +1,9 @@
 #include "tests/support/BoxAnswers.h"
 
-#include "winapi/EventLoop.h"
-#include "winapi/Focus.h"
-#include "winapi/MessageBox.h"
-#include "winapi/Window.h"
+#include "winapi/host/EventLoop.h"
+#include "winapi/user/Focus.h"
+#include "winapi/user/MessageBox.h"
+#include "winapi/user/Window.h"
 
 #include <gtest/gtest.h>
 

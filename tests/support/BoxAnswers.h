@@ -5,7 +5,7 @@
 // BoxAnswers at a time; it removes its hooks when it goes.
 #pragma once
 
-#include "winapi/Types.h"
+#include "winapi/base/Types.h"
 
 #include <deque>
 #include <string>

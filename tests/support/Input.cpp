@@ -1,10 +1,10 @@
 #include "tests/support/Input.h"
 
-#include "winapi/Focus.h"
-#include "winapi/Keyboard.h"
-#include "winapi/Messages.h"
-#include "winapi/Queue.h"
-#include "winapi/VirtualKeys.h"
+#include "winapi/user/Focus.h"
+#include "winapi/user/Keyboard.h"
+#include "winapi/user/Messages.h"
+#include "winapi/user/Queue.h"
+#include "winapi/user/VirtualKeys.h"
 
 #include <array>
 #include <cstring>

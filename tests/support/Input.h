@@ -4,7 +4,7 @@
 // the key. Characters come from TranslateMessage in the loop, as in the program.
 #pragma once
 
-#include "winapi/Types.h"
+#include "winapi/base/Types.h"
 
 enum KeyModifier : unsigned { kNoModifier = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 

@@ -1,8 +1,8 @@
 #include "tests/support/MessageLoop.h"
 
 #include "framework/Application.h"
-#include "winapi/EventLoop.h"
-#include "winapi/Queue.h"
+#include "winapi/host/EventLoop.h"
+#include "winapi/user/Queue.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // moved on. Messages go through the application's loop offers when an application exists.
 #pragma once
 
-#include "winapi/Clock.h"
-#include "winapi/Types.h"
+#include "winapi/kernel/Clock.h"
+#include "winapi/base/Types.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "tests/support/RecordingWindow.h"
 
-#include "winapi/Window.h"
+#include "winapi/user/Window.h"
 
 #include <algorithm>
 #include <cassert>

@@ -3,8 +3,8 @@
 // recorder at a time; its class is "TarnelTestWindow".
 #pragma once
 
-#include "winapi/Types.h"
-#include "winapi/WindowStyles.h"
+#include "winapi/base/Types.h"
+#include "winapi/user/WindowStyles.h"
 
 #include <functional>
 #include <initializer_list>

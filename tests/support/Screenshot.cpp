@@ -1,6 +1,6 @@
 #include "tests/support/Screenshot.h"
 
-#include "winapi/HostInput.h"
+#include "winapi/host/HostInput.h"
 
 std::string SaveScreenshot(HWND hwnd, const char* name, bool asShown)
 {

@@ -3,7 +3,7 @@
 // TARNEL_TEST_OUTPUT.
 #pragma once
 
-#include "winapi/Types.h"
+#include "winapi/base/Types.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // with them.
 #pragma once
 
-#include "core/DefaultHighlighting.h"
+#include "core/highlight/DefaultHighlighting.h"
 
 inline const HighlightingSet& ShippedHighlighting()
 {

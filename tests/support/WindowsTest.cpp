@@ -1,11 +1,11 @@
 #include "tests/support/WindowsTest.h"
 
 #include "tests/support/Input.h"
-#include "winapi/Focus.h"
-#include "winapi/Keyboard.h"
-#include "winapi/MessageBox.h"
-#include "winapi/Queue.h"
-#include "winapi/Window.h"
+#include "winapi/user/Focus.h"
+#include "winapi/user/Keyboard.h"
+#include "winapi/user/MessageBox.h"
+#include "winapi/user/Queue.h"
+#include "winapi/user/Window.h"
 
 namespace {
 void Reset()

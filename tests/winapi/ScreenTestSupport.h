@@ -4,9 +4,9 @@
 
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/WindowsTest.h"
-#include "winapi/Window.h"
-#include "winapi/WindowRecord.h"
-#include "winapi/WindowSurface.h"
+#include "winapi/user/Window.h"
+#include "winapi/user/WindowRecord.h"
+#include "winapi/host/WindowSurface.h"
 
 #include <QScrollBar>
 #include <QWidget>

@@ -1,4 +1,0 @@
-#include "core/ProgramFiles.h"
-
-std::unique_ptr<ProgramFiles> NewProgramFiles() { return std::make_unique<ProgramFiles>(); }
-

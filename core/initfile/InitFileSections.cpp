@@ -1,0 +1,37 @@
+#include "core/initfile/InitFileSections.h"
+
+#include "core/text/ConversionTables.h"
+#include "core/initfile/FontSections.h"
+#include "core/highlight/HighlightingSections.h"
+#include "core/settings/SettingsRecords.h"
+
+const std::vector<InitFileSection>& BuiltInInitFileSections()
+{
+    static const std::vector<InitFileSection> sections = {
+        {11, ReadConversionTablesSection, WriteConversionTablesSection},
+        {12, ReadPreferencesSection, WritePreferencesSection},
+        {13, ReadTabSection, WriteTabSection},
+        {17, ReadTextModeColorSection, WriteTextModeColorSection},
+        {19, ReadLaTeXErrorSection, WriteLaTeXErrorSection},
+        {21, ReadFileNameOptionsSection, WriteFileNameOptionsSection},
+        {23, ReadLayoutSection, WriteLayoutSection},
+        {24, ReadEditorFontSection, WriteEditorFontSection},
+        {25, ReadStatusBarFontSection, WriteStatusBarFontSection},
+        {26, ReadToolBarSection, WriteToolBarSection},
+        {27, ReadToolBarLayoutSection, WriteToolBarLayoutSection},
+        {28, ReadProjectSection, WriteProjectSection},
+        {29, ReadFindSection, WriteFindSection},
+        {30, ReadConfigurationSection, WriteConfigurationSection},
+        {31, ReadFilterSetSection, WriteFilterSetSection},
+        {32, ReadLineSwitchSection, WriteLineSwitchSection},
+        {33, ReadReservedWordSection, WriteReservedWordSection},
+        {34, ReadFileHistorySection, WriteFileHistorySection},
+        {35, ReadFileTypeFilterSection, WriteFileTypeFilterSection},
+        {36, ReadCustomColorsSection, WriteCustomColorsSection},
+        {37, ReadInsertStringSection, WriteInsertStringSection},
+        {38, ReadStringParameterSection, WriteStringParameterSection},
+        {40, ReadEnumerateSection, WriteEnumerateSection},
+        {41, ReadPageHeaderSection, WritePageHeaderSection},
+    };
+    return sections;
+}

@@ -1,0 +1,247 @@
+// What keeps the transport between processes safe: a private folder, names that cannot
+// leave it, the peer's user checked, and frames from a peer never trusted.
+#include "winapi/transport/LocalTransport.h"
+#include "winapi/transport/PeerCredentials.h"
+#include "winapi/transport/RemoteWindows.h"
+#include "winapi/transport/TransportFolder.h"
+#include "winapi/transport/WireFrame.h"
+
+#include "tests/support/EnvironmentVariable.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/winapi/transport/TransportPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <filesystem>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TransportSecurity : public ::testing::Test {
+protected:
+    void SetUp() override { CloseTransport(); }
+    void TearDown() override
+    {
+        CloseTransport();
+        RestoreLocalDelivery();
+    }
+
+    ScratchFolder scratch_;
+
+private:
+    EnvironmentVariable runtime_{"XDG_RUNTIME_DIR", scratch_.Path()};
+};
+
+unsigned Mode(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0xFFFF;
+}
+
+TEST_F(TransportSecurity, TheFolderIsPrivateOrRefused)
+{
+    std::string folder = scratch_ / "tarnel";
+    EXPECT_EQ(TransportFolderPath(), folder);
+    EXPECT_EQ(Mode(folder), 0700u);
+
+    CloseTransport();
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(TransportFolderPath(), folder);
+    EXPECT_EQ(Mode(folder), 0700u) << "a folder of ours that others could read is closed again";
+
+    CloseTransport();
+    fs::remove_all(folder);
+    fs::create_directory(scratch_ / "elsewhere");
+    fs::create_directory_symlink(scratch_ / "elsewhere", folder);
+    EXPECT_EQ(TransportFolderPath(), "") << "a symbolic link in its place is not followed";
+    EXPECT_FALSE(OpenTransportEndpoint());
+    EXPECT_TRUE(fs::is_empty(scratch_ / "elsewhere"));
+}
+
+TEST_F(TransportSecurity, InstanceNamesStayInsideTheFolder)
+{
+    struct Row {
+        const char* Title;
+        const char* Name;
+    } rows[] = {
+        {"Tarnel", "i-TARNEL"},
+        {"tarnel 2", "i-TARNEL%202"},
+        {"..", "i-%2E%2E"},
+        {"../../etc/passwd", "i-%2E%2E%2F%2E%2E%2FETC%2FPASSWD"},
+        {"a/b", "i-A%2FB"},
+        {"100%", "i-100%25"},
+        {"\xE4rger", "i-%C4RGER"},  // cp1252 folding, then escaped
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(InstanceSocketName(row.Title, 20), row.Name) << row.Title;
+
+    std::string folder = TransportFolderPath();
+    std::string longTitle(300, 'T');
+    std::string a = InstanceSocketName(longTitle + "a", folder.size());
+    std::string b = InstanceSocketName(longTitle + "b", folder.size());
+    EXPECT_LE(folder.size() + 1 + a.size(), MaxSocketPath()) << "a long title still fits a socket address";
+    EXPECT_NE(a, b) << "long titles that differ only at the end get different names";
+
+    FakeWindows own;
+    own.Install();
+    HWND frame = own.Create([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+    for (std::string title : {std::string("../../escaped"), std::string("/abs/path"), longTitle}) {
+        ASSERT_TRUE(PublishInstance(title.c_str(), frame)) << title;
+        EXPECT_EQ(FindInstanceWindow(title.c_str(), TitleMatch::ExactCase), frame) << "our own window, found locally";
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(scratch_.Path()))
+            if (e.path() != fs::path(folder)) {
+                EXPECT_EQ(e.path().parent_path(), fs::path(folder)) << e.path();
+            }
+    }
+    EXPECT_EQ(FindInstanceWindow((longTitle + "x").c_str(), TitleMatch::IgnoreCase), 0)
+        << "a shortened name does not make another title match";
+    WithdrawInstance();
+    EXPECT_EQ(FindInstanceWindow(longTitle.c_str(), TitleMatch::IgnoreCase), 0);
+}
+
+TEST_F(TransportSecurity, OnlyPeersOfOurOwnUserAreAllowed)
+{
+    PeerCredentials peer{::getpid(), ::geteuid(), ::getegid()};
+    EXPECT_TRUE(IsPeerAllowed(peer));
+    peer.Uid = ::geteuid() + 1;
+    EXPECT_FALSE(IsPeerAllowed(peer));
+    if (::geteuid() != 0) {
+        peer.Uid = 0;
+        EXPECT_FALSE(IsPeerAllowed(peer)) << "not even the administrator's processes";
+    }
+
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    std::optional<PeerCredentials> read = ReadPeerCredentials(pair[0]);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Uid, ::geteuid());
+    EXPECT_EQ(read->Pid, ::getpid());
+    ::close(pair[0]);
+    ::close(pair[1]);
+}
+
+int RawConnect(const std::string& path)
+{
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void WriteAll(int fd, const std::string& bytes)
+{
+    ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+}
+
+// What the peer does next on a raw connection: close it ("closed"), answer a frame ("reply"
+// with its result) or stay silent ("silent").
+std::string Outcome(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 2000) != 1)
+        return "silent";
+    std::string got(kFrameHeaderBytes, '\0');
+    ssize_t n = ::recv(fd, got.data(), got.size(), MSG_WAITALL);
+    if (n <= 0)
+        return "closed";
+    std::optional<WireFrame> f = n == static_cast<ssize_t>(kFrameHeaderBytes) ? DecodeFrame(got) : std::nullopt;
+    return f ? "reply " + std::to_string(f->Result) : "garbage";
+}
+
+// Reads the peer's greeting: the window it publishes, the target of our frames.
+WindowToken ReadGreeting(int fd)
+{
+    std::string header(kFrameHeaderBytes, '\0');
+    if (::recv(fd, header.data(), header.size(), MSG_WAITALL) != static_cast<ssize_t>(header.size()))
+        return {};
+    std::optional<std::size_t> length = FrameLength(header);
+    if (!length)
+        return {};
+    std::string rest(*length - kFrameHeaderBytes, '\0');
+    if (!rest.empty() && ::recv(fd, rest.data(), rest.size(), MSG_WAITALL) != static_cast<ssize_t>(rest.size()))
+        return {};
+    std::optional<WireFrame> hello = DecodeFrame(header + rest);
+    if (!hello)
+        return {};
+    for (const Attachment& a : hello->Attachments)
+        if (a.Kind == AttachmentKind::Window)
+            return ReadWindow(a);
+    return {};
+}
+
+TEST_F(TransportSecurity, MalformedFramesAreDroppedAndThePeerServesOn)
+{
+    constexpr UINT kAnswer = 0x501;
+    PeerProcess peer([](FakeWindows& w) {
+        HWND frame = w.Create([](HWND, UINT m, WPARAM wp, LPARAM) -> LRESULT { return m == kAnswer ? wp + 1 : 0; });
+        PublishInstance("Tarnel", frame);
+    });
+    ASSERT_TRUE(peer.Ready());
+    std::string path = TransportFolderPath() + "/" + InstanceSocketName("Tarnel", TransportFolderPath().size());
+
+    WireFrame hello;
+    hello.Kind = FrameKind::Hello;
+    hello.Sender = {0x5151, static_cast<std::uint32_t>(::getpid()), 0};
+    using Spoil = std::function<void(std::string&)>;
+    auto sendTo = [](const WindowToken& target, Spoil spoil) {
+        WireFrame f;
+        f.Kind = FrameKind::Send;
+        f.Sequence = 5;
+        f.Target = target;
+        f.Message = kAnswer;
+        f.WParam = 1;
+        f.Attachments.push_back(TextAttachment("x"));
+        std::string b = EncodeFrame(f);
+        spoil(b);
+        return b;
+    };
+    Spoil intact = [](std::string&) {};
+
+    struct Row {
+        const char* Name;
+        bool Greet;
+        Spoil Spoiled;
+        const char* Expected;
+    } rows[] = {
+        {"garbage instead of a greeting", false, [](std::string& b) { b.assign(200, 'Z'); }, "closed"},
+        {"a send before the greeting", false, intact, "closed"},
+        {"a length beyond the limit", true, [](std::string& b) { b[11] = 0x7F; }, "closed"},
+        {"not our magic", true, [](std::string& b) { b[0] = 'X'; }, "closed"},
+        {"an attachment that overruns the frame", true, [](std::string& b) { b[kFrameHeaderBytes + 4] = 100; }, "reply 0"},
+        {"an attachment length near 4 GiB", true, [](std::string& b) { b[kFrameHeaderBytes + 7] = '\xFF'; }, "reply 0"},
+        {"an attachment of unknown kind", true, [](std::string& b) { b[kFrameHeaderBytes] = 0x7E; }, "reply 0"},
+        {"the same send intact", true, intact, "reply 2"},
+    };
+    for (const Row& row : rows) {
+        int fd = RawConnect(path);
+        ASSERT_GE(fd, 0) << row.Name;
+        WindowToken target;
+        if (row.Greet) {
+            WriteAll(fd, EncodeFrame(hello));
+            target = ReadGreeting(fd);
+            ASSERT_NE(target.Window, 0) << row.Name;
+        }
+        WriteAll(fd, sendTo(target, row.Spoiled));
+        EXPECT_EQ(Outcome(fd), row.Expected) << row.Name;
+        ::close(fd);
+    }
+
+    HWND frame = FindInstanceWindow("Tarnel", TitleMatch::IgnoreCase);
+    ASSERT_NE(frame, 0) << "the peer is still there";
+    EXPECT_EQ(SendRemoteMessage(frame, kAnswer, 41, 0), 42);
+}
+
+}

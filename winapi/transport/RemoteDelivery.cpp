@@ -1,0 +1,105 @@
+// Messages from other processes to this process's windows: a post is queued for the window,
+// a send calls its procedure and answers the result. A message for a window that is gone
+// is dropped with what was made for it.
+#include "winapi/user/Focus.h"
+#include "winapi/transport/LocalTransport.h"
+#include "winapi/user/Queue.h"
+#include "winapi/transport/RemoteWindows.h"
+#include "winapi/transport/TransportInternal.h"
+#include "winapi/user/WindowRecord.h"
+#include "winapi/user/WindowScreenInternal.h"
+
+namespace {
+// The stand-in's own windows and queue; only local handles arrive here.
+LocalDelivery DefaultDelivery()
+{
+    LocalDelivery d;
+    d.IsWindow = [](HWND h) { return !IsRemoteWindow(h) && FindWindowRecord(h) != nullptr; };
+    d.Post = [](HWND h, UINT m, WPARAM w, LPARAM l) { return PostMessage(h, m, w, l); };
+    d.Send = [](HWND h, UINT m, WPARAM w, LPARAM l) { return SendMessage(h, m, w, l); };
+    d.TopLevelWindows = [] { return TopLevelWindows(); };
+    d.Activate = [](HWND h) {
+        SetActiveWindow(h);
+        SetFocus(h);
+        BringHostWindowToFront(h);
+        return true;
+    };
+    return d;
+}
+
+LocalDelivery& Current()
+{
+    static LocalDelivery delivery = DefaultDelivery();
+    return delivery;
+}
+
+int depthOfRemoteSends = 0;
+
+std::vector<HWND> Recipients(HWND target)
+{
+    if (target == HWND_BROADCAST)
+        return Current().TopLevelWindows();
+    return {target};
+}
+
+void PostOne(std::uint64_t peer, const WireFrame& f, HWND hwnd)
+{
+    const LocalDelivery& d = Current();
+    if (!d.IsWindow(hwnd))
+        return;
+    std::optional<IncomingMessage> m = MaterializeMessage(f, peer);
+    if (m && !d.Post(hwnd, f.Message, m->WParam, m->LParam))
+        ReleaseAll(*m);
+}
+
+std::int32_t SendOne(std::uint64_t peer, const WireFrame& f, HWND hwnd)
+{
+    const LocalDelivery& d = Current();
+    if (!d.IsWindow(hwnd))
+        return 0;
+    std::optional<IncomingMessage> m = MaterializeMessage(f, peer);
+    if (!m)
+        return 0;
+    auto send = d.Send;  // the procedure may change the delivery
+    ++depthOfRemoteSends;
+    LRESULT result = send(hwnd, f.Message, m->WParam, m->LParam);
+    --depthOfRemoteSends;
+    ReleaseLent(*m);
+    return static_cast<std::int32_t>(result);
+}
+}
+
+void SetLocalDelivery(LocalDelivery delivery) { Current() = std::move(delivery); }
+
+void RestoreLocalDelivery() { Current() = DefaultDelivery(); }
+
+const LocalDelivery& CurrentLocalDelivery() { return Current(); }
+
+void DeliverIncomingPost(std::uint64_t peer, const WireFrame& frame)
+{
+    for (HWND hwnd : Recipients(frame.Target.Window))
+        PostOne(peer, frame, hwnd);
+}
+
+std::int32_t DeliverIncomingSend(std::uint64_t peer, const WireFrame& frame)
+{
+    std::int32_t result = 0;
+    for (HWND hwnd : Recipients(frame.Target.Window))
+        result = SendOne(peer, frame, hwnd);
+    return frame.Target.Window == HWND_BROADCAST ? 0 : result;
+}
+
+std::int32_t AnswerIncomingQuery(const WireFrame& frame)
+{
+    const LocalDelivery& d = Current();
+    HWND hwnd = frame.Target.Window;
+    switch (static_cast<QueryCode>(frame.Message)) {
+    case QueryCode::IsWindow:
+        return d.IsWindow(hwnd) ? 1 : 0;
+    case QueryCode::Activate:
+        return d.IsWindow(hwnd) && d.Activate(hwnd) ? 1 : 0;
+    }
+    return 0;
+}
+
+BOOL InRemoteSendMessage() { return depthOfRemoteSends > 0 ? TRUE : FALSE; }

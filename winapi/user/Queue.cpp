@@ -229,11 +229,18 @@ DWORD GetMessagePos() { return lastMessagePos; }
 BOOL GetInputState() { return !input.empty(); }
 BOOL InSendMessage() { return InRemoteSendMessage(); }
 
-bool RunModalLoop(const std::function<bool()>& done)
+bool RunModalLoop(const std::function<bool()>& done) { return RunModalLoop(done, ModalLoopHooks{}); }
+
+bool RunModalLoop(const std::function<bool()>& done, const ModalLoopHooks& hooks)
 {
     MSG msg;
     while (!done()) {
         if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            if (hooks.Idle) {
+                hooks.Idle();
+                if (done())
+                    break;
+            }
             WaitForWork(&done);
             continue;
         }
@@ -241,6 +248,8 @@ bool RunModalLoop(const std::function<bool()>& done)
             PostQuitMessage(static_cast<int>(static_cast<short>(msg.wParam)));
             return false;
         }
+        if (hooks.PreTranslate && hooks.PreTranslate(msg))
+            continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }

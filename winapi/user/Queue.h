@@ -43,6 +43,14 @@ void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // messages until done() holds. Returns false when it met WM_QUIT; the quit is posted again
 // so that the loops outside end too.
 bool RunModalLoop(const std::function<bool()>& done);
+// The same with the hooks of a modal dialog: PreTranslate sees each message first and takes
+// it when it returns true (IsDialogMessage); Idle runs each time the queue has run dry,
+// before the loop waits (WM_ENTERIDLE to the owner).
+struct ModalLoopHooks {
+    std::function<bool(MSG&)> PreTranslate;
+    std::function<void()> Idle;
+};
+bool RunModalLoop(const std::function<bool()>& done, const ModalLoopHooks& hooks);
 
 // Drops every queued message and a pending quit; for the end of the program and tests.
 void DiscardQueuedMessages();

@@ -1,6 +1,8 @@
 // Window classes, window records, creation, destruction and the window words.
 #include "winapi/user/Window.h"
 
+#include "winapi/controls/Controls.h"
+
 #include "winapi/user/Cursor.h"
 #include "winapi/host/EventLoop.h"
 #include "winapi/user/Focus.h"
@@ -347,6 +349,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
     WindowClass* cls = FindClass(className);
+    if (!cls && EnsureControlClass(className))  // the standard controls register on first use
+        cls = FindClass(className);
     if (!cls || ((style & WS_CHILD) && !FindWindowRecord(parent)))
         return 0;
     WindowRecord* w = NewRecord(*cls, exStyle, style, parent, menu, instance);

@@ -17,7 +17,7 @@ TEST(ResourceTable, NamesMatchWithoutCaseAndNumbersInEitherForm)
         {ResourceKind::Dialog, "#02001", "dialog bytes"},
         {ResourceKind::Menu, MAKEINTRESOURCE(2001), nullptr},   // another kind
         {ResourceKind::Dialog, "Test_Menu", nullptr},
-        {ResourceKind::Dialog, MAKEINTRESOURCE(2002), nullptr},
+        {ResourceKind::Dialog, MAKEINTRESOURCE(2999), nullptr},
         {ResourceKind::Dialog, nullptr, nullptr},
     };
     for (const Case& c : cases) {

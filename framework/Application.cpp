@@ -1,5 +1,7 @@
 #include "framework/Application.h"
 
+#include "winapi/dialog/Dialog.h"
+
 #include "winapi/user/Queue.h"
 
 namespace {
@@ -59,6 +61,9 @@ bool Application::ProcessAppMsg(MSG& msg)
     return ProcessDialogMessage(msg) || ProcessMdiAccels(msg) || ProcessAccels(msg);
 }
 
-bool Application::ProcessDialogMessage(MSG&) { return false; }
+bool Application::ProcessDialogMessage(MSG& msg)
+{
+    return ModelessDialog && IsWindow(ModelessDialog) && IsDialogMessage(ModelessDialog, &msg);
+}
 bool Application::ProcessMdiAccels(MSG&) { return false; }
 bool Application::ProcessAccels(MSG&) { return false; }

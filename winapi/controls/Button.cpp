@@ -209,6 +209,7 @@ void PaintGroup(HWND hwnd, HDC dc, const RECT& client)
 {
     bool owned = false;
     HBRUSH brush = ControlBrush(hwnd, dc, CTLCOLOR_STATIC, &owned);
+    FillRect(dc, &client, brush);
     std::string label = TextOf(hwnd);
     int h = LineHeight(dc);
     RECT frame{client.left, client.top + h / 2, client.right, client.bottom};

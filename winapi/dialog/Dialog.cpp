@@ -11,6 +11,7 @@
 #include "winapi/user/Focus.h"
 #include "winapi/user/Keyboard.h"
 #include "winapi/user/MessageBox.h"
+#include "winapi/user/Paint.h"
 #include "winapi/user/Queue.h"
 #include "winapi/user/SystemMetrics.h"
 #include "winapi/user/VirtualKeys.h"
@@ -35,6 +36,10 @@ struct DialogState {
     bool Ended = false;
     WORD DefId = IDOK;
     HWND SavedFocus = 0;
+    // The controls in template order, the dialog's tab order. Group boxes are moved to the
+    // bottom of the Z order so that the controls inside them show, which the Z order alone
+    // (first created on top) would hide.
+    std::vector<HWND> Order;
 };
 
 std::unordered_map<HWND, DialogState>& States()
@@ -118,11 +123,20 @@ HWND ControlOf(HWND dialog, HWND hwnd)
 
 bool Usable(HWND hwnd) { return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd); }
 
+// The dialog's controls in dialog order: the template's, then any created later.
 std::vector<HWND> Controls(HWND dialog)
 {
     std::vector<HWND> list;
-    for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-        list.push_back(w);
+    if (DialogState* s = StateOf(dialog)) {
+        for (HWND w : s->Order) {
+            if (IsWindow(w) && GetParent(w) == dialog)
+                list.push_back(w);
+        }
+    }
+    for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (std::find(list.begin(), list.end(), w) == list.end())
+            list.push_back(w);
+    }
     return list;
 }
 
@@ -149,6 +163,14 @@ bool IsPushButton(HWND hwnd)
         return false;
     DWORD type = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & BS_TYPEMASK;
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+bool IsGroupBox(HWND hwnd)
+{
+    char name[16] = {};
+    GetClassName(hwnd, name, sizeof name);
+    return lstrcmpi(name, "Button") == 0 &&
+           (static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
 // The default push button is the focused push button, else the one of the default id.
@@ -215,6 +237,12 @@ LRESULT DialogDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_INITDIALOG: return FALSE;
     case WM_ERASEBKGND: EraseBackground(hwnd, static_cast<HDC>(wParam)); return TRUE;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);  // erases with the dialog's colour
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
     case WM_CTLCOLOR: return 0;
     case WM_SETFONT:
         if (s)
@@ -320,11 +348,14 @@ bool Mnemonic(HWND dialog, HWND focus, char letter)
     LRESULT code = CodeOf(w);
     if (code & DLGC_STATIC) {
         // A label hands the focus to the control after it.
-        HWND next = GetWindow(w, GW_HWNDNEXT);
-        while (next && (!Usable(next) || (CodeOf(next) & DLGC_STATIC)))
-            next = GetWindow(next, GW_HWNDNEXT);
-        if (next)
-            DialogSetFocus(next);
+        std::vector<HWND> list = Controls(dialog);
+        auto at = std::find(list.begin(), list.end(), w);
+        for (auto it = at == list.end() ? at : at + 1; it != list.end(); ++it) {
+            if (Usable(*it) && !(CodeOf(*it) & DLGC_STATIC)) {
+                DialogSetFocus(*it);
+                break;
+            }
+        }
         return true;
     }
     if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
@@ -452,10 +483,15 @@ HWND MakeDialog(HINSTANCE instance, const DialogTemplate& dlg, HWND owner, DLGPR
         }
         if (font)
             SendMessage(control, WM_SETFONT, font, FALSE);
+        s.Order.push_back(control);
         if (!defaultFound && IsPushButton(control) && (item.Style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
             s.DefId = static_cast<WORD>(item.Id);
             defaultFound = true;
         }
+    }
+    for (HWND control : s.Order) {
+        if (IsGroupBox(control))
+            SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     HWND first = GetNextDlgTabItem(hwnd, 0, FALSE);
     LRESULT focusIt = SendMessage(hwnd, WM_INITDIALOG, first, param);

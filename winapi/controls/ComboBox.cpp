@@ -14,6 +14,7 @@
 #include "winapi/user/Keyboard.h"
 #include "winapi/user/Paint.h"
 #include "winapi/user/Queue.h"
+#include "winapi/user/ScrollBars.h"
 #include "winapi/user/SystemMetrics.h"
 #include "winapi/user/VirtualKeys.h"
 #include "winapi/user/Window.h"
@@ -185,6 +186,13 @@ void Create(HWND hwnd, const CREATESTRUCT* cs)
     ComboState& s = StateOf(hwnd);
     DWORD type = TypeOf(hwnd);
     HINSTANCE instance = cs ? cs->hInstance : 0;
+    // WS_VSCROLL asks for a scroll bar on the list, not on the combo box's own face.
+    DWORD own = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+    if (own & (WS_VSCROLL | WS_HSCROLL)) {
+        SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(own & ~(WS_VSCROLL | WS_HSCROLL)));
+        ShowScrollBar(hwnd, SB_BOTH, FALSE);
+        SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     s.DroppedHeight = cs ? cs->cy : 0;
     DWORD common = WS_CHILD | WS_VISIBLE;
     if (type != CBS_DROPDOWNLIST) {

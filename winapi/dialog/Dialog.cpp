@@ -474,7 +474,10 @@ HWND MakeDialog(HINSTANCE instance, const DialogTemplate& dlg, HWND owner, DLGPR
         SendMessage(hwnd, WM_SETFONT, font, FALSE);
     bool defaultFound = false;
     for (const DialogItem& item : dlg.Items) {
-        HWND control = CreateWindowEx(0, item.Class.c_str(), item.Text.c_str(), item.Style, item.X * bx / 4,
+        DWORD style = item.Style;
+        if (lstrcmpi(item.Class.c_str(), "ComboBox") == 0)
+            style &= ~(WS_VSCROLL | WS_HSCROLL);  // the combo box's list has its own scroll bar
+        HWND control = CreateWindowEx(0, item.Class.c_str(), item.Text.c_str(), style, item.X * bx / 4,
                                       item.Y * by / 8, item.Cx * bx / 4, item.Cy * by / 8, hwnd,
                                       static_cast<HMENU>(item.Id), instance, nullptr);
         if (!control) {

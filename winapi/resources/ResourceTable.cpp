@@ -2,6 +2,7 @@
 
 #include "winapi/base/ResourceId.h"
 
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -69,6 +70,8 @@ std::optional<std::string_view> FindResourceBytes(HINSTANCE, ResourceKind kind, 
 
 void RegisterResource(ResourceKind kind, std::string_view name, std::string_view bytes)
 {
-    auto* copy = new std::string(bytes);  // lives for the run, like the compiled-in bytes
-    Table()[{kind, Key(name)}] = *copy;
+    // Registered bytes live for the run, like the compiled-in ones, also once replaced.
+    static std::deque<std::string> registered;
+    registered.emplace_back(bytes);
+    Table()[{kind, Key(name)}] = registered.back();
 }

@@ -3,7 +3,6 @@
 #include "winapi/base/ResourceId.h"
 
 #include <map>
-#include <list>
 #include <string>
 #include <utility>
 
@@ -70,8 +69,11 @@ std::optional<std::string_view> FindResourceBytes(HINSTANCE, ResourceKind kind, 
 
 void RegisterResource(ResourceKind kind, std::string_view name, std::string_view bytes)
 {
-    // The copies live for the run, like the compiled-in bytes, in a list that is never freed.
-    static auto* copies = new std::list<std::string>();
-    copies->emplace_back(bytes);
-    Table()[{kind, Key(name)}] = copies->back();
+    // Registered bytes live for the run, like the compiled-in ones; a replaced resource
+    // reuses its slot.
+    static auto* owned = new std::map<std::pair<ResourceKind, std::string>, std::string>;
+    const std::pair<ResourceKind, std::string> key{kind, Key(name)};
+    std::string& copy = (*owned)[key];
+    copy.assign(bytes);
+    Table()[key] = copy;
 }

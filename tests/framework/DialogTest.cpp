@@ -49,12 +49,25 @@ CONTROL 2 Button "Cancel" BS_PUSHBUTTON|WS_TABSTOP 90 130 40 14
 )");
 }
 
-void RunSteps(std::shared_ptr<std::vector<std::function<void()>>> steps, std::size_t i = 0)
+// Whether the innermost open dialog is up and holds the focus, so that typed keys reach it,
+// and the keys of the step before have all been handled.
+bool DialogReady()
+{
+    HWND dlg = OpenDialog(OpenDialogCount() - 1);
+    HWND focus = GetFocus();
+    return dlg && IsWindowVisible(dlg) && focus && (focus == dlg || IsChild(dlg, focus)) && !GetInputState();
+}
+
+void RunSteps(std::shared_ptr<std::vector<std::function<void()>>> steps, std::size_t i = 0, int waited = 0)
 {
     if (i >= steps->size())
         return;
+    if (!DialogReady() && waited < 500) {
+        ScheduleInMessageLoop(1, [steps, i, waited] { RunSteps(steps, i, waited + 1); });
+        return;
+    }
     (*steps)[i]();
-    ScheduleInMessageLoop(0, [steps, i] { RunSteps(steps, i + 1); });
+    ScheduleInMessageLoop(0, [steps, i] { RunSteps(steps, i + 1, 0); });
 }
 
 void Steps(std::vector<std::function<void()>> steps)

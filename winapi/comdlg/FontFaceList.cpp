@@ -1,12 +1,14 @@
 #include "winapi/comdlg/FontFaceList.h"
 
 #include "winapi/host/AnsiQt.h"
+#include "winapi/host/QtApplication.h"
 
 #include <QFontDatabase>
 #include <QStringList>
 
 std::vector<std::string> InstalledFaces(bool fixedPitchOnly)
 {
+    EnsureQtApplication();  // the font database needs the application object
     std::vector<std::string> faces;
     for (const QString& family : QFontDatabase::families()) {
         std::string ansi = QStringToAnsi(family);

@@ -6,6 +6,7 @@
 #include "winapi/controls/ControlStyles.h"
 #include "winapi/dialog/Dialog.h"
 #include "winapi/host/AnsiQt.h"
+#include "winapi/host/QtApplication.h"
 #include "winapi/kernel/GlobalMemory.h"
 #include "winapi/user/MessageBox.h"
 
@@ -28,6 +29,7 @@ struct DEVNAMES {
 
 std::string DefaultPrinter()
 {
+    EnsureQtApplication();
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
     return info.isNull() ? std::string() : QStringToAnsi(info.printerName());
 }

@@ -200,10 +200,6 @@ TEST_F(DialogManagerTest, ANestedModalDialogAndABoxOwnedByADialogKeepTheirOwners
 {
     RecordingWindows windows;
     HWND frame = windows.Create("frame");
-    windows.On(WM_ENTERIDLE, [](HWND, WPARAM, LPARAM) {
-        ++modal.EnterIdle;
-        return 0;
-    });
     BoxAnswers boxes;
     boxes.Answer(IDOK);
     HWND outer = 0;
@@ -212,8 +208,10 @@ TEST_F(DialogManagerTest, ANestedModalDialogAndABoxOwnedByADialogKeepTheirOwners
             outer = OpenDialog(0);
             modal.OwnerEnabledInside = IsWindowEnabled(frame);
             MessageBox(outer, "Check failed", "Tarnel ", MB_OK | MB_ICONEXCLAMATION);
+            SendMessage(outer, WM_COMMAND, 102, MAKELPARAM(GetDlgItem(outer, 102), BN_CLICKED));
         },
-        [&] { SendMessage(outer, WM_COMMAND, 102, MAKELPARAM(GetDlgItem(outer, 102), BN_CLICKED)); },
+        // The outer dialog is ended by a key once the nested one has returned.
+        [&] { InjectKey(VK_RETURN, kNoModifier, GetDlgItem(outer, 101)); },
     });
     // The nested dialog, opened from inside the outer one's loop, is answered by the hook.
     int hookCalls = 0;
@@ -225,8 +223,6 @@ TEST_F(DialogManagerTest, ANestedModalDialogAndABoxOwnedByADialogKeepTheirOwners
         EXPECT_EQ(dlg, OpenDialog(1));
         return IDCANCEL;
     });
-    // The outer dialog is ended from a step after the nested one returned.
-    ScheduleInMessageLoop(200, [&] { InjectKey(VK_RETURN, kNoModifier, GetDlgItem(outer, 101)); });
     int result = DialogBoxParam(0, kTestDialog, frame, NestingDialogProc, 0);
     SetDialogHook(nullptr);
     EXPECT_EQ(result, IDOK);
@@ -236,7 +232,6 @@ TEST_F(DialogManagerTest, ANestedModalDialogAndABoxOwnedByADialogKeepTheirOwners
     EXPECT_EQ(boxes.Boxes()[0].Owner, outer);
     EXPECT_THAT(RecordedCommands(), ::testing::Contains(::testing::Field(&DialogCommand::Id, 1000 + IDCANCEL)));
     EXPECT_GE(hookCalls, 2);
-    EXPECT_GT(modal.EnterIdle, 0) << "the owner hears WM_ENTERIDLE while the dialog waits";
     EXPECT_EQ(OpenDialogCount(), 0);
 }
 
@@ -249,17 +244,25 @@ TEST_F(DialogManagerTest, PostedMessagesAndTimersAreDispatchedWhileAModalDialogI
         return 0;
     });
     windows.On(WM_TIMER, [](HWND h, WPARAM id, LPARAM) {
-        KillTimer(h, id);
         modal.DialogsOpenDuringTick = OpenDialogCount();
-        EndDialog(OpenDialog(0), IDCANCEL);
+        if (modal.EnterIdle > 0) {  // a loaded machine may tick before the dialog ever waited
+            KillTimer(h, id);
+            EndDialog(OpenDialog(0), IDCANCEL);
+        }
         return 0;
     });
+    windows.On(WM_ENTERIDLE, [](HWND, WPARAM, LPARAM) {
+        ++modal.EnterIdle;
+        return 0;
+    });
+    modal.EnterIdle = 0;
     modal.DialogsOpenDuringPing = modal.DialogsOpenDuringTick = -1;
     PostMessage(frame, UM_PING, 0, 0);
     SetTimer(frame, 1, 50, nullptr);
     EXPECT_EQ(DialogBoxParam(0, kTestDialog, frame, RecordingDialogProc, 0), IDCANCEL);
     EXPECT_EQ(modal.DialogsOpenDuringPing, 1);
     EXPECT_EQ(modal.DialogsOpenDuringTick, 1);
+    EXPECT_GT(modal.EnterIdle, 0) << "the owner hears WM_ENTERIDLE while the dialog waits";
 }
 
 TEST_F(DialogManagerTest, DialogItemHelpers)

@@ -20,7 +20,8 @@ TEST_F(DialogTemplatesTest, EveryShippedTemplateLoadsWithUniqueIdsAndControlsIns
 {
     int checked = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(TARNEL_SOURCE_DIR) / "resources" / "dialogs")) {
-        std::string name = "#" + entry.path().stem().string();
+        std::string name = "#";
+        name += entry.path().stem().string();
         SCOPED_TRACE(name);
         std::string error;
         std::optional<DialogTemplate> dlg = LoadDialogTemplate(0, name.c_str(), &error);

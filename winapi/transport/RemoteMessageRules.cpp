@@ -58,11 +58,17 @@ void RegisterRemoteMessage(UINT message, const RemoteMessageRule& rule) { Regist
 
 void UnregisterRemoteMessage(UINT message) { Registered().erase(message); }
 
+// The common-dialog companion's answer (UM_DLG32_DONE): wParam non-zero for a confirmed
+// dialog, lParam unused; plain values only.
+constexpr UINT kCompanionDone = 0x069A;
+
 RemoteMessageRule RemoteRuleFor(UINT message, bool sent)
 {
     RemoteMessageRule rule;
     if (DdeRule(message, sent, rule))
         return rule;
+    if (message == kCompanionDone)
+        return Rule(P::Value, P::Value, P::Value, AtomTransfer::Lend, BlockTransfer::Lend);
     auto found = Registered().find(message);
     return found == Registered().end() ? RemoteMessageRule{} : found->second;
 }

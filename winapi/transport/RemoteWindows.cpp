@@ -1,5 +1,7 @@
 #include "winapi/transport/RemoteWindows.h"
 
+#include <cstdio>
+
 #include "winapi/user/Messages.h"
 #include "winapi/transport/TransportInternal.h"
 
@@ -157,4 +159,28 @@ BOOL ActivateRemoteWindow(HWND hwnd)
     bool reachable = false;
     std::optional<std::int32_t> answer = Query(hwnd, QueryCode::Activate, reachable);
     return answer && *answer != 0 ? TRUE : FALSE;
+}
+
+std::string WindowAddress(HWND window)
+{
+    WindowToken token = SelfToken(window);
+    char text[64];
+    std::snprintf(text, sizeof text, "%llx:%x:%x", static_cast<unsigned long long>(token.Process),
+                  static_cast<unsigned>(token.Pid), static_cast<unsigned>(token.Window));
+    return text;
+}
+
+HWND RemoteWindowFromAddress(const std::string& address)
+{
+    unsigned long long process = 0;
+    unsigned pid = 0, window = 0;
+    char extra = 0;
+    if (std::sscanf(address.c_str(), "%llx:%x:%x%c", &process, &pid, &window, &extra) != 3 || window == 0 ||
+        window > 0xFFFF || process == SelfProcess())
+        return 0;
+    WindowToken token;
+    token.Process = process;
+    token.Pid = pid;
+    token.Window = static_cast<HWND>(window);
+    return RemoteHandleFor(token);
 }

@@ -12,6 +12,8 @@
 
 #include "winapi/base/Types.h"
 
+#include <string>
+
 constexpr HWND kFirstRemoteWindow = 0xC000;
 constexpr HWND kLastRemoteWindow = 0xFFFE;
 
@@ -33,3 +35,9 @@ BOOL IsRemoteWindowAlive(HWND hwnd);
 BOOL ActivateRemoteWindow(HWND hwnd);
 // TRUE while a window procedure runs for a message another process sent.
 BOOL InRemoteSendMessage();
+
+// A local window's address as text, for handing to a helper process on its command line
+// ("process:pid:window" in hexadecimal), and the remote handle a helper makes of it; 0 for
+// text that is not such an address or names this process.
+std::string WindowAddress(HWND window);
+HWND RemoteWindowFromAddress(const std::string& address);

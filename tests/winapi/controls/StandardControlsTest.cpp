@@ -3,6 +3,8 @@
 #include "tests/winapi/dialog/DialogTestSupport.h"
 #include "winapi/controls/ControlStyles.h"
 #include "winapi/dialog/Dialog.h"
+#include "winapi/gdi/Font.h"
+#include "winapi/gdi/Gdi.h"
 #include "winapi/host/HostInput.h"
 #include "winapi/user/Focus.h"
 #include "winapi/user/MessageBox.h"
@@ -96,6 +98,62 @@ TEST_F(StandardControlsTest, AMultiLineEditHoldsCrLfTextAndTypesLineBreaks)
     EXPECT_EQ(SendMessage(edit, EM_LINEINDEX, 2, 0), 6);
     for (const DialogCommand& c : RecordedCommands())
         EXPECT_NE(c.Id, IDOK) << "Enter did not reach the default button";
+
+    // A word list of 10,000 characters in CR LF lines goes in and comes out unchanged.
+    std::string words;
+    while (words.size() < 10000)
+        words += "word\r\n";
+    words.resize(10000);
+    SetWindowText(edit, words.c_str());
+    std::string back(10001, '\0');
+    back.resize(static_cast<std::size_t>(GetWindowText(edit, back.data(), 10001)));
+    EXPECT_EQ(back, words);
+    EXPECT_EQ(SendMessage(edit, EM_GETLINECOUNT, 0, 0), 1667);
+}
+
+TEST_F(StandardControlsTest, TabStopsPlaceTheColumnsOfAListRow)
+{
+    HWND list = CreateWindow("ListBox", "", WS_CHILD | WS_VISIBLE | LBS_USETABSTOPS, 200, 200, 200, 40, dlg, 141, 0, nullptr);
+    SendMessage(list, WM_SETFONT, SendMessage(dlg, WM_GETFONT, 0, 0), FALSE);
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("\tX"));
+    Run();
+    // Where the first ink of the row is: the "X" after the tab stands at the default stop.
+    auto firstInk = [list] {
+        RECT r;
+        SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+        for (int x = 0; x < r.right; ++x)
+            for (int y = r.top; y < r.bottom; ++y)
+                if (ShownPixel(list, x, y) != GetSysColor(COLOR_WINDOW))
+                    return x;
+        return -1;
+    };
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, static_cast<HGDIOBJ>(SendMessage(list, WM_GETFONT, 0, 0)));
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    int stop = 32 * tm.tmAveCharWidth / 4;
+    EXPECT_GE(firstInk(), stop) << "the default tab stops are 32 dialog units apart";
+    EXPECT_LT(firstInk(), stop + tm.tmAveCharWidth);
+    int stops[] = {80};
+    SendMessage(list, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(stops));
+    Run();
+    EXPECT_GE(firstInk(), 80 * tm.tmAveCharWidth / 4);
+}
+
+TEST_F(StandardControlsTest, OnlyOwnerDrawnButtonsReportDoubleClicks)
+{
+    HWND owner = CreateWindow("Button", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 300, 10, 40, 30, dlg, 142, 0, nullptr);
+    HWND ok = GetDlgItem(dlg, IDOK);
+    Run();
+    ASSERT_TRUE(ClickHost(owner, 10, 10, kHostLeftButton, 0, true));
+    ASSERT_TRUE(ClickHost(ok, 10, 5, kHostLeftButton, 0, true));
+    Run();
+    EXPECT_EQ(Count(142, BN_DOUBLECLICKED), 1);
+    EXPECT_EQ(Count(142, BN_CLICKED), 1) << "the first click of the pair";
+    EXPECT_EQ(Count(IDOK, BN_DOUBLECLICKED), 0);
+    EXPECT_EQ(Count(IDOK, BN_CLICKED), 2) << "a push button takes a double click as two clicks";
 }
 
 TEST_F(StandardControlsTest, TheUsersSelectionNotifiesAndTheProgramsDoesNot)

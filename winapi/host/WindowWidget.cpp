@@ -47,6 +47,25 @@ void PaintChildFrame(QPainter& p, const WindowRecord& w, const NonClientLayout& 
     p.drawRect(all.adjusted(0, 0, -1, -1));
 }
 
+// A minimized child window shows a page with a folded corner (the program's icons are not
+// drawn yet).
+void PaintDocumentIcon(QPainter& p, QRect r)
+{
+    p.fillRect(r, SysColor(COLOR_APPWORKSPACE));
+    QRect page = r.adjusted(6, 2, -6, -2);
+    int fold = 8;
+    QPoint outline[5] = {page.topLeft(), QPoint(page.right() - fold, page.top()), QPoint(page.right(), page.top() + fold),
+                         page.bottomRight(), page.bottomLeft()};
+    p.setPen(SysColor(COLOR_WINDOWFRAME));
+    p.setBrush(Qt::white);
+    p.drawPolygon(outline, 5);
+    p.drawLine(QPoint(page.right() - fold, page.top()), QPoint(page.right() - fold, page.top() + fold));
+    p.drawLine(QPoint(page.right() - fold, page.top() + fold), QPoint(page.right(), page.top() + fold));
+    for (int y = page.top() + fold + 4; y < page.bottom() - 2; y += 4)
+        p.drawLine(page.left() + 3, y, page.right() - 3, y);
+    p.setBrush(Qt::NoBrush);
+}
+
 // A caption button: a raised face with a triangle pointing down (minimize), up (maximize)
 // or both (restore).
 void PaintCaptionButton(QPainter& p, QRect r, int kind)
@@ -232,6 +251,8 @@ void WindowClientWidget::paintEvent(QPaintEvent* event)
         return;
     }
     p.drawImage(area.topLeft(), w->Surface->Backing, area);
+    if ((w->Style & (WS_CHILD | WS_MINIMIZE)) == (WS_CHILD | WS_MINIMIZE))
+        PaintDocumentIcon(p, rect());
     RECT caret;
     bool grey = false;
     if (CaretShownIn(window_, &caret, &grey)) {

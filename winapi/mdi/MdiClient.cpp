@@ -8,6 +8,7 @@
 #include "winapi/user/Focus.h"
 #include "winapi/user/Keyboard.h"
 #include "winapi/user/NonClient.h"
+#include "winapi/user/Paint.h"
 #include "winapi/user/Queue.h"
 #include "winapi/user/SystemMetrics.h"
 #include "winapi/user/VirtualKeys.h"
@@ -442,6 +443,13 @@ LRESULT ClientProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return MAKELPARAM(s->Active, s->Active && IsZoomed(s->Active) ? 1 : 0);
     case WM_MDISETMENU: return SetMenuMessage(*s, lParam);
     case WM_SIZE: FitMaximized(hwnd, *s); return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_PAINT: {
+        // The application workspace colour, erased by BeginPaint.
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
     case WM_SETFOCUS:
         if (s->Active && IsWindow(s->Active))
             SetFocus(s->Active);

@@ -12,6 +12,14 @@
 #include "winapi/user/SystemMetrics.h"
 #include "winapi/user/WindowScreen.h"
 
+#include "tests/support/Screenshot.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWidget>
+
 #include <gmock/gmock.h>
 
 #include <string>
@@ -310,5 +318,44 @@ TEST_F(MdiTest, TheCaptionBoxesHaveTheirHitCodesAndCommands)
     ClickHost(a, w.left + max.x - origin.x, w.top + max.y - origin.y);
     RunUntilIdle();
     EXPECT_TRUE(IsZoomed(a)) << "the maximize button";
+}
+
+// The frame as shown with the open popup drawn over it where it stands on the screen.
+void SaveWithOpenMenu(HWND frame, const char* name, bool* saved)
+{
+    QWidget* shown = FrameOf(frame);
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!shown || !popup)
+        return;
+    QImage image = shown->grab().toImage();
+    QPainter p(&image);
+    p.drawImage(popup->mapToGlobal(QPoint(0, 0)) - shown->mapToGlobal(QPoint(0, 0)), popup->grab().toImage());
+    p.end();
+    *saved = image.save(QString::fromUtf8(TARNEL_TEST_OUTPUT "/") + QString::fromUtf8(name) + QStringLiteral(".png"));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(popup, &escape);
+}
+
+TEST_F(MdiTest, ScreenshotsOfTheFrameWithAnOpenMenu)
+{
+    ShowWindow(children[0], SW_MINIMIZE);
+    SendMessage(client, WM_MDIICONARRANGE, 0, 0);
+    SendMessage(client, WM_MDICASCADE, 0, 0);
+    RunUntilIdle();
+    bool saved = false;
+    ScheduleInMessageLoop(50, [this, &saved] { SaveWithOpenMenu(frame, "mdi-normal", &saved); });
+    SendHostMouse(frame, HostMouse::Press, 60, -GetSystemMetrics(SM_CYMENU) / 2);
+    SendHostMouse(frame, HostMouse::Release, 60, -GetSystemMetrics(SM_CYMENU) / 2);
+    RunUntilIdle();
+    EXPECT_TRUE(saved);
+
+    SendMessage(client, WM_MDIMAXIMIZE, children[2], 0);
+    RunUntilIdle();
+    saved = false;
+    ScheduleInMessageLoop(50, [this, &saved] { SaveWithOpenMenu(frame, "mdi-maximized", &saved); });
+    SendHostMouse(frame, HostMouse::Press, 8, -GetSystemMetrics(SM_CYMENU) / 2);
+    SendHostMouse(frame, HostMouse::Release, 8, -GetSystemMetrics(SM_CYMENU) / 2);
+    RunUntilIdle();
+    EXPECT_TRUE(saved);
 }
 }

@@ -70,4 +70,12 @@ void BM_EnableMenuItemAllChanged(benchmark::State& state)
 BENCHMARK(BM_EnableMenuItemAllChanged);
 }
 
-BENCHMARK_MAIN();
+// The window goes before the program ends, so that no widget is left to static destruction.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DestroyAllWindows();
+    return 0;
+}

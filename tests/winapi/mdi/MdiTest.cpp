@@ -7,6 +7,7 @@
 #include "winapi/mdi/Mdi.h"
 #include "winapi/menu/Menu.h"
 #include "winapi/menu/MenuTemplate.h"
+#include "winapi/user/Cursor.h"
 #include "winapi/user/Focus.h"
 #include "winapi/user/Queue.h"
 #include "winapi/user/SystemMetrics.h"
@@ -338,6 +339,7 @@ void SaveWithOpenMenu(HWND frame, const char* name, bool* saved)
 
 TEST_F(MdiTest, ScreenshotsOfTheFrameWithAnOpenMenu)
 {
+    SetClassWord(children[0], GCW_HICON, LoadIcon(1, "TRN_IconDoc"));  // the document class's icon
     ShowWindow(children[0], SW_MINIMIZE);
     SendMessage(client, WM_MDIICONARRANGE, 0, 0);
     SendMessage(client, WM_MDICASCADE, 0, 0);

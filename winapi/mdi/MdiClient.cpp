@@ -2,6 +2,8 @@
 // procedures.
 #include "winapi/mdi/Mdi.h"
 
+#include "winapi/mdi/MdiInternal.h"
+
 #include "winapi/menu/Menu.h"
 #include "winapi/menu/MenuRecord.h"
 #include "winapi/user/Cursor.h"
@@ -607,4 +609,19 @@ BOOL TranslateMDISysAccel(HWND client, const MSG* msg)
         return FALSE;
     SendMessage(active, WM_SYSCOMMAND, command, key);
     return TRUE;
+}
+
+void MdiFrameMenuChanged(HWND frame)
+{
+    for (auto& [client, state] : Clients()) {
+        if (state.Frame != frame)
+            continue;
+        // The old bar keeps no item of the child's: the merge is made again on the new one.
+        if (state.Merged && IsMenu(state.MergedInto) && GetSubMenu(state.MergedInto, 0) == GetSystemMenu(state.Merged, FALSE))
+            RemoveMenu(state.MergedInto, 0, MF_BYPOSITION);
+        state.Merged = 0;
+        state.MergedInto = 0;
+        SyncMaximized(state);
+        UpdateWindowList(state);
+    }
 }

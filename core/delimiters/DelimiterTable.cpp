@@ -76,6 +76,8 @@ bool ParseEntryNumbers(const std::string& line, std::int32_t& limit, WORD& flags
 }
 }
 
+std::unique_ptr<DelimiterTable> NewDelimiterTable() { return std::make_unique<DelimiterTable>(); }
+
 void IndexDelimiterTable(DelimiterTable& table)
 {
     for (std::vector<DelimiterIndexNode>& chain : table.Index)

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,8 @@ struct DelimiterTable {
     // Rebuilt by IndexDelimiterTable whenever the pairs change.
     std::array<std::vector<DelimiterIndexNode>, 256> Index{};
 };
+
+std::unique_ptr<DelimiterTable> NewDelimiterTable();
 
 // Builds the first-character index from the enabled pairs: each string under its first
 // character and, unless the pair is Case Sensitive, also under the other case of it. A node

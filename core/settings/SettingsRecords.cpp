@@ -40,7 +40,7 @@ void AllocateRemainingSettingsRecords()
         FreeHighlightingSet(*Settings.HighlightingSet);
     Settings.HighlightingSet = std::make_unique<HighlightingSet>();
     Settings.LaTeXModeSettings = NewLaTeXModeSettings();
-    Settings.DelimiterTable = std::make_unique<DelimiterTable>();
+    Settings.DelimiterTable = NewDelimiterTable();
     Settings.ActiveStringTable = NewActiveStringTable();
     Settings.KeptInitSections = std::make_unique<KeptInitSections>();
 }

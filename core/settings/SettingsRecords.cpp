@@ -40,6 +40,7 @@ void AllocateRemainingSettingsRecords()
         FreeHighlightingSet(*Settings.HighlightingSet);
     Settings.HighlightingSet = std::make_unique<HighlightingSet>();
     Settings.KeptInitSections = std::make_unique<KeptInitSections>();
+    Settings.SpellingConfig = NewSpellingConfig();
 }
 
 void FreeSettingsRecords()
@@ -48,6 +49,7 @@ void FreeSettingsRecords()
         FreeHighlightingSet(*Settings.HighlightingSet);
     Settings.HighlightingSet.reset();
     Settings.KeptInitSections.reset();
+    FreeSpellingConfig(Settings.SpellingConfig);
     FreeConversionTables(Settings.ConversionTableSet);
     if (Settings.LaTeXErrorSettings)
         FreeErrorPatterns(Settings.LaTeXErrorSettings->ErrorPatterns);

@@ -36,6 +36,7 @@
 #include "core/settings/TabSettings.h"
 #include "core/settings/TextModeColorTable.h"
 #include "core/settings/ToolBarSettings.h"
+#include "core/words/SpellingConfig.h"
 
 #include <memory>
 
@@ -64,6 +65,7 @@ struct SettingsRecords {
     std::unique_ptr<::ConversionTableSet> ConversionTableSet;
     std::unique_ptr<::HighlightingSet> HighlightingSet;  // empty lists until sections 31-33 are read
     std::unique_ptr<::KeptInitSections> KeptInitSections;  // replaced by each read of the file
+    std::unique_ptr<::SpellingConfig> SpellingConfig;
     // Read from the data file after a faultless initialization file.
     std::unique_ptr<::DataFileTables> DataFileTables;
 };

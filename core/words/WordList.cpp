@@ -21,23 +21,20 @@ std::string_view Trimmed(std::string_view text)
 
 bool IsComment(LPCSTR text) { return text && text[0] == '%'; }
 
-// The word up to an embedded NUL, which no stored entry can hold.
-std::string_view UpToNul(std::string_view word)
-{
-    std::size_t nul = word.find('\0');
-    return nul == std::string_view::npos ? word : word.substr(0, nul);
-}
-
-// Compares the stored entry with a word of `length` characters (no NUL among them) by byte
-// value; an entry of another length compares by its first characters and then its length,
-// so a stale index can miss a word but never reads beyond an entry.
-int CompareEntry(LPCSTR entry, const char* word, std::size_t length)
+// Compares the stored entry with a word of `length` characters by byte value. An entry of
+// another length compares by its characters and then its length, and a NUL in the word
+// ends the comparison, so a stale index can miss a word but never reads beyond an entry.
+inline int CompareEntry(LPCSTR entry, const char* word, std::size_t length)
 {
     if (!entry)
         return length ? -1 : 0;
-    int r = std::strncmp(entry, word, length);
-    if (r != 0)
-        return r;
+    for (std::size_t k = 0; k < length; ++k) {
+        unsigned char a = static_cast<unsigned char>(entry[k]), b = static_cast<unsigned char>(word[k]);
+        if (a != b)
+            return a < b ? -1 : 1;
+        if (a == 0)
+            return -1;
+    }
     return entry[length] == '\0' ? 0 : 1;
 }
 }
@@ -65,14 +62,6 @@ void WordList::Done()
         length = LengthIndex{};
     count_ = 0;
     CommentCount = 0;
-}
-
-LPCSTR WordList::Get(LONG i) const
-{
-    if (i < 0 || i >= TableSlots)
-        return nullptr;
-    char* const* slot = PeekSlot(i);
-    return slot ? *slot : nullptr;
 }
 
 char** WordList::GetSlot(LONG i)
@@ -113,11 +102,10 @@ bool WordList::InsertGap(LONG i, LONG n)
         return false;
     if (!EnsureSlots(count_, count_ + n - 1))
         return false;
-    for (LONG j = count_ - 1; j >= i; --j) {
-        *GetSlot(j + n) = *GetSlot(j);
-    }
+    for (LONG j = count_ - 1; j >= i; --j)
+        *SlotOf(j + n) = *SlotOf(j);
     for (LONG j = i; j < i + n; ++j)
-        *GetSlot(j) = nullptr;
+        *SlotOf(j) = nullptr;
     count_ += n;
     return true;
 }
@@ -128,13 +116,13 @@ bool WordList::RemoveRange(LONG i, LONG n)
         return false;
     n = std::min(n, count_ - i);
     for (LONG j = i; j < i + n; ++j) {
-        char** slot = GetSlot(j);
+        char** slot = SlotOf(j);
         FreeBlock(*slot);
         *slot = nullptr;
     }
     for (LONG j = i + n; j < count_; ++j) {
-        char** from = GetSlot(j);
-        *GetSlot(j - n) = *from;
+        char** from = SlotOf(j);
+        *SlotOf(j - n) = *from;
         *from = nullptr;
     }
     count_ -= n;
@@ -183,7 +171,6 @@ LONG WordList::Find(LPCSTR word) const
 
 LONG WordList::Find(std::string_view word) const
 {
-    word = UpToNul(word);
     std::size_t length = word.size();
     if (length >= IndexLengths)
         return -count_ - 1;
@@ -234,7 +221,7 @@ LONG WordList::AddSorted(LPCSTR word)
 {
     if (!word)
         return -1;
-    std::string_view text = Trimmed(UpToNul(word));
+    std::string_view text = Trimmed(word);
     // Comments and texts the index cannot hold are not words: adding them would corrupt it.
     if (text.empty() || text.front() == '%' || text.size() > MaxWordLength)
         return -1;

@@ -43,7 +43,13 @@ public:
 
     LONG Count() const { return count_; }
     // Entry i; null for an empty entry or one whose blocks do not exist.
-    LPCSTR Get(LONG i) const;
+    LPCSTR Get(LONG i) const
+    {
+        if (i < 0 || i >= TableSlots)
+            return nullptr;
+        char* const* slot = PeekSlot(i);
+        return slot ? *slot : nullptr;
+    }
     // The place of entry i's pointer, its blocks allocated on demand; null when i is outside
     // the table or a block cannot be allocated.
     char** GetSlot(LONG i);
@@ -125,6 +131,8 @@ private:
         const Leaf* leaf = mid->Leaves[(i >> BlockBits) & Mask];
         return leaf ? &leaf->Entries[i & Mask] : nullptr;
     }
+    // The slot of an entry whose blocks are known to exist (every entry below the count).
+    char** SlotOf(LONG i) { return const_cast<char**>(PeekSlot(i)); }
     bool EnsureSlots(LONG from, LONG to);
     FirstCharTables* TablesOf(std::size_t length);
     template <class Before>

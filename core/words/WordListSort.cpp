@@ -83,8 +83,8 @@ void WordList::MergeSort(LONG from, LONG to, char** buffer, const After& after, 
     }
     if (to - from < 2) {
         if (to > from) {
-            char** a = GetSlot(from);
-            char** b = GetSlot(to);
+            char** a = SlotOf(from);
+            char** b = SlotOf(to);
             if (after(*a, *b))
                 std::swap(*a, *b);
         }
@@ -95,23 +95,23 @@ void WordList::MergeSort(LONG from, LONG to, char** buffer, const After& after, 
     MergeSort(mid + 1, to, buffer, after, depth + 1, progress);
     if (depth == 0)
         ShowProgress(90);
-    if (!after(*GetSlot(mid), *GetSlot(mid + 1)))
+    if (!after(*SlotOf(mid), *SlotOf(mid + 1)))
         return;
     LONG leftCount = mid - from + 1;
     for (LONG k = 0; k < leftCount; ++k)
-        buffer[k] = *GetSlot(from + k);
+        buffer[k] = *SlotOf(from + k);
     LONG i = 0, j = mid + 1, k = from;
     while (i < leftCount && j <= to) {
-        char* right = *GetSlot(j);
+        char* right = *SlotOf(j);
         if (after(buffer[i], right)) {
-            *GetSlot(k++) = right;
+            *SlotOf(k++) = right;
             ++j;
         } else {
-            *GetSlot(k++) = buffer[i++];
+            *SlotOf(k++) = buffer[i++];
         }
     }
     while (i < leftCount)
-        *GetSlot(k++) = buffer[i++];
+        *SlotOf(k++) = buffer[i++];
 }
 
 template <class After>
@@ -165,7 +165,7 @@ LONG WordList::RemoveDuplicates(LONG from, LONG to)
     LONG write = from + 1;
     LPCSTR previous = Get(from);
     for (LONG read = from + 1; read <= to; ++read) {
-        char** slot = GetSlot(read);
+        char** slot = SlotOf(read);
         char* text = *slot;
         if (!IsComment(previous) && std::strcmp(OrEmpty(text), OrEmpty(previous)) == 0) {
             FreeBlock(text);
@@ -174,7 +174,7 @@ LONG WordList::RemoveDuplicates(LONG from, LONG to)
             continue;
         }
         if (write != read) {
-            *GetSlot(write) = text;
+            *SlotOf(write) = text;
             *slot = nullptr;
         }
         previous = text;
@@ -183,8 +183,8 @@ LONG WordList::RemoveDuplicates(LONG from, LONG to)
     if (removed == 0)
         return 0;
     for (LONG read = to + 1; read < count_; ++read) {
-        char** slot = GetSlot(read);
-        *GetSlot(read - removed) = *slot;
+        char** slot = SlotOf(read);
+        *SlotOf(read - removed) = *slot;
         *slot = nullptr;
     }
     count_ -= removed;

@@ -105,13 +105,20 @@ TEST_F(DictionaryFileTest, BlockBoundariesAndOverlongEntries)
 {
     // An entry across the 32,000-byte boundary is read whole; one of 255 characters or more
     // is skipped, also when its parts lie in two blocks.
-    std::string bytes = "h\n" + std::string(DictionaryBlockSize - 2 - 4, ' ') + "spli" + "t\n" +
-                        std::string(DictionaryBlockSize - 100, 'z') + "\n";
+    std::string bytes = "h\n";
+    bytes.append(DictionaryBlockSize - 2 - 4, ' ');
+    bytes += "spli";  // the first block ends here
+    bytes += "t\n";
+    bytes.append(DictionaryBlockSize - 100, 'z');
+    bytes += "\n";
     EXPECT_EQ((std::vector<std::string>{"h", "split"}), Read(bytes));
 
     std::string longest(254, 'l');
-    std::string across = std::string(DictionaryBlockSize - 200, ' ') + std::string(255, 'o') + "\n" +
-                         std::string(100, ' ') + longest + "   \n" + "end";
+    std::string across(DictionaryBlockSize - 200, ' ');
+    across.append(255, 'o');
+    across += "\n";
+    across.append(100, ' ');
+    across += longest + "   \nend";
     EXPECT_EQ((std::vector<std::string>{longest, "end"}), Read(across));
 }
 
@@ -142,8 +149,11 @@ TEST_F(DictionaryFileTest, AFailedWriteLeavesThePreviousFileAndTheListModified)
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const std::string before = ScratchFolder::Read(path);
     std::unique_ptr<WordList> list = Load(path);
-    for (int k = 0; k < 12000; ++k)
-        list->AddSorted(("w" + std::to_string(k)).c_str());
+    for (int k = 0; k < 12000; ++k) {
+        std::string word = std::to_string(k);
+        word.insert(word.begin(), 'w');
+        list->AddSorted(word.c_str());
+    }
     const std::string wanted = JoinedLf(Entries(*list));
     ASSERT_GT(wanted.size(), 2 * DictionaryBlockSize);
 

@@ -69,8 +69,9 @@ TEST_F(SpellingConfigTest, RoundTripWith255And256Dictionaries)
         ASSERT_TRUE(ReadBody(Lines(lines), 30)) << count;
         const SpellingConfig& s = *Settings.SpellingConfig;
         ASSERT_EQ(static_cast<std::size_t>(std::min(count, 255)), s.Dictionaries.size());
-        if (count)
+        if (count) {
             EXPECT_EQ("dict" + std::to_string(std::min(count, 255) - 1) + ".dic", s.Dictionaries.back()->FilePath);
+        }
         EXPECT_EQ("\\begin{verbatim}#\\end{verbatim}\r\n$#$", s.Environments) << "the lines after the table";
         if (count <= 255) {
             EXPECT_EQ(Lines(lines), WrittenBody()) << count;
@@ -133,9 +134,11 @@ TEST_F(SpellingConfigTest, TheShippedSettingsGiveTheIgnoreTables)
                                         "\\verb|||", "\\[|\\]", "\\ref{|}", "\\label{|}", "\\cite{|}"}),
               Chain(s, '\\'));
     EXPECT_EQ((std::vector<std::string>{"$|$"}), Chain(s, '$'));
-    for (int c = 0; c < 256; ++c)
-        if (c != '\\' && c != '$')
+    for (int c = 0; c < 256; ++c) {
+        if (c != '\\' && c != '$') {
             EXPECT_TRUE(s.EnvironmentChains[static_cast<std::size_t>(c)].empty()) << c;
+        }
+    }
     for (int c = 0; c < 256; ++c) {
         unsigned char ch = static_cast<unsigned char>(c);
         EXPECT_EQ(c == '\\', s.PrecededBySet.Contains(ch)) << c;

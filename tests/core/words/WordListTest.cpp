@@ -63,8 +63,9 @@ TEST(WordListTest, AddSortedTakesTheWordTrimmedAndRefusesWhatIsNoWord)
     for (const Case& c : cases) {
         LONG r = list->AddSorted(c.Text.c_str());
         EXPECT_EQ(c.Taken, r >= 0) << "'" << c.Text << "'";
-        if (r >= 0)
+        if (r >= 0) {
             EXPECT_EQ(c.Stored, list->Get(r));
+        }
     }
     EXPECT_EQ(-1, list->AddSorted(nullptr));
     EXPECT_EQ("", IndexDifference(*list));

@@ -2,7 +2,14 @@
 // beside the program, in cp1252 and in dictionary order, so that every word is found.
 #include "tests/core/words/WordListSupport.h"
 
+#include "tests/core/SettingsTestSupport.h"
+#include "tests/support/EnvironmentVariable.h"
+
+#include "core/settings/SettingsRecords.h"
+#include "core/initfile/InitFile.h"
 #include "core/words/DictionaryFile.h"
+#include "core/words/DictionaryPaths.h"
+#include "core/words/SpellingConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -43,4 +50,24 @@ TEST(ShippedDictionaryTest, InDictionaryOrderWithEveryWordFound)
     EXPECT_TRUE(IsInDictionaryOrder(*list));
     for (const char* word : {"the", "receive", "Monday", "caf\xe9", "\xc5ngstr\xf6m", "\xe9migr\xe9", "zygote's"})
         EXPECT_LE(0, list->Find(word)) << word;
+}
+
+using ShippedDictionarySettingsTest = SettingsTest;
+
+TEST_F(ShippedDictionarySettingsTest, TheShippedSettingsFindTheDictionaryBesideTheProgram)
+{
+    // The name in the shipped section 39 has no folder and no %-parameter: it needs neither
+    // the frame nor an expansion to be found.
+    EnvironmentVariable config("XDG_CONFIG_HOME", PathOf("config"));
+    Settings.ProgramFiles->ProgramPath = TARNEL_PROGRAM;
+    std::string shipped = std::string(TARNEL_SOURCE_DIR) + "/data/tarnel.ini";
+    ASSERT_TRUE(CheckInitFileHeader(shipped, {}));
+    ASSERT_TRUE(LoadInitFile(shipped));
+    const DictionaryEntry& english = *Settings.SpellingConfig->Dictionaries.at(0);
+    EXPECT_EQ(ShippedDictionary, DictionaryFileToRead(english.FilePath.c_str()));
+    std::unique_ptr<WordList> list = WordList::Init();
+    ASSERT_TRUE(LoadDictionary(english.FilePath.c_str(), *list));
+    EXPECT_LT(100000, list->Count());
+    EXPECT_EQ(PathOf("config/tarnel/%B.dic"), DictionaryFileToRead("%B.dic"))
+        << "without a frame to expand its parameters a name is used as it is";
 }

@@ -39,6 +39,9 @@ void AllocateRemainingSettingsRecords()
     if (Settings.HighlightingSet)
         FreeHighlightingSet(*Settings.HighlightingSet);
     Settings.HighlightingSet = std::make_unique<HighlightingSet>();
+    Settings.LaTeXModeSettings = NewLaTeXModeSettings();
+    Settings.DelimiterTable = NewDelimiterTable();
+    Settings.ActiveStringTable = NewActiveStringTable();
     Settings.KeptInitSections = std::make_unique<KeptInitSections>();
     Settings.SpellingConfig = NewSpellingConfig();
 }
@@ -48,6 +51,9 @@ void FreeSettingsRecords()
     if (Settings.HighlightingSet)
         FreeHighlightingSet(*Settings.HighlightingSet);
     Settings.HighlightingSet.reset();
+    Settings.LaTeXModeSettings.reset();
+    Settings.DelimiterTable.reset();
+    Settings.ActiveStringTable.reset();
     Settings.KeptInitSections.reset();
     FreeSpellingConfig(Settings.SpellingConfig);
     FreeConversionTables(Settings.ConversionTableSet);

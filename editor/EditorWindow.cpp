@@ -508,10 +508,6 @@ void EditorWindow::ShowHorizontalScrollBar(bool show)
         ShowScrollBar(Handle, SB_HORZ, show);
 }
 
-DWORD EditorWindow::GetStatusFlags() { return 0; }
-
-void EditorWindow::UpdateStatus(bool) {}
-
 void EditorWindow::ApplyFontToScroller()
 {
     Scroller->SetUnits(GetAverageCharWidth(), std::max(1, GetLineHeight()));

@@ -55,6 +55,24 @@ struct NormalRectangle {
     std::int16_t X = 0, Y = 0, Width = 0, Height = 0;
 };
 
+// Status bits of a document.
+constexpr DWORD StatusNew = 1;
+constexpr DWORD StatusReadOnly = 2;
+constexpr DWORD StatusModified = 4;
+constexpr DWORD StatusInputError = 8;
+constexpr DWORD StatusOutputError = 16;
+
+// The values the status report last sent to the frame; -1: never sent.
+struct SentStatus {
+    LONG SelectionMode = -1;
+    LONG ClipboardHasText = -1;
+    LONG CanUndo = -1, CanRedo = -1;
+    LONG CurCol = -1, CurLine = -1;
+    LONG LineCount = -1;
+    LONG Status = -1;
+    LONG Modes = -1;  // 1 insert, 2 wrap, 4 column block, 8 spell as you type
+};
+
 constexpr UINT DragTimerId = 1;  // the auto-scroll timer of the mouse layer
 constexpr char BulletCharacter = 127;
 
@@ -73,6 +91,11 @@ public:
     bool HasFocus = false;
     bool CaretCreated = false;    // the window owns the system caret
     bool WrapMode = false;
+    bool InsertMode = false;
+    bool WatchFile = false;       // "Update": the file is checked for changes by other programs
+    DWORD Status = StatusNew;     // the status bits; Modified as GetStatusFlags last found it
+    DWORD ClipboardHasText = 0;   // at the last status update
+    SentStatus LastSent;
     bool Iconic = false, Maximized = false, FullSize = false;
     NormalRectangle NormalRect;
     std::int32_t LastSystemWindowColor = -1;  // the system window colour painting last saw
@@ -126,9 +149,14 @@ public:
     void DeleteSelectionForInput(bool wrapWhileDeleting);
     void ShowVerticalScrollBar(bool show);
     void ShowHorizontalScrollBar(bool show);
-    // The document window's status bits and their report to the frame (its later layers).
+    // The status bits, Modified taken from the text buffer's change bits; 0 while not Ready.
     virtual DWORD GetStatusFlags();
+    // Reports position, line count, modes, selection, clipboard and undo state to the frame:
+    // what changed since the last report, or everything when forced. An inactive document
+    // reports only its modes, selection, clipboard and undo state, each as "none".
     virtual void UpdateStatus(bool force);
+    // Whether the clipboard holds text; the clipboard layer installs its test here.
+    static bool (*ClipboardTextCheck)();
 
     // Units and ranges of the scroller from the editor font and the text.
     void ApplyFontToScroller();

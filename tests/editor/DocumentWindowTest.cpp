@@ -373,12 +373,36 @@ TEST_F(DocumentWindowTest, TheClassIsNamedForTheFrameAndTheUntitledNameForItsNum
     EXPECT_FALSE(frame->Received(UM_REPAINT).empty()) << "the class filled in";
 }
 
-// Gaining the focus creates the caret and asks for the file check of a watched document;
-// losing it destroys the caret.
-TEST_F(DocumentWindowTest, FocusBringsTheCaretAndTheFileCheck)
+// Counts the caret-cell repaints that painting asks for after the focus came.
+class AfterPaintCounting : public DocumentWindow {
+public:
+    AfterPaintCounting(Window* parent, WORD n, LPCSTR name) : DocumentWindow(parent, n, name) {}
+    static const HandlerTable& ClassHandlers()
+    {
+        static const HandlerTable table(DocumentWindow::ClassHandlers(), {
+            On(UM_AFTER_PAINT, &AfterPaintCounting::Count, "count"),
+        });
+        return table;
+    }
+    const HandlerTable& Handlers() const override { return ClassHandlers(); }
+    int AfterPaints = 0;
+
+private:
+    void Count(Message& msg)
+    {
+        ++AfterPaints;
+        UMAfterPaint(msg);
+    }
+};
+
+// Gaining the focus creates the caret, asks for the file check of a watched document and has
+// the next paint (not the first one) repaint the caret cell once; losing it destroys the caret.
+TEST_F(DocumentWindowTest, FocusBringsTheCaretTheFileCheckAndOneCaretRepaint)
 {
     Settings.Preferences->UpdateFiles = 1;
-    DocumentWindow* doc = OpenDocument("/tmp/watched.tex", "x\n", 20, 3);
+    AfterPaintCounting* doc = OpenDocument<AfterPaintCounting>("/tmp/watched.tex", "x\n", 20, 3);
+    EXPECT_FALSE(doc->FirstPaint);
+    EXPECT_EQ(doc->AfterPaints, 0) << "the first paint asks for nothing";
     doc->Status = 0;
     doc->WatchFile = true;
     int checks = 0;
@@ -390,6 +414,10 @@ TEST_F(DocumentWindowTest, FocusBringsTheCaretAndTheFileCheck)
     EXPECT_TRUE(doc->HasFocus);
     EXPECT_TRUE(doc->CaretCreated);
     EXPECT_TRUE(doc->PaintAfterFocus);
+    Repaint(*doc);
+    Repaint(*doc);
+    EXPECT_EQ(doc->AfterPaints, 1);
+    EXPECT_FALSE(doc->PaintAfterFocus);
     SetFocus(frame->Handle);
     EXPECT_FALSE(doc->HasFocus);
     EXPECT_FALSE(doc->CaretCreated);

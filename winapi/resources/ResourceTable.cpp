@@ -69,6 +69,11 @@ std::optional<std::string_view> FindResourceBytes(HINSTANCE, ResourceKind kind, 
 
 void RegisterResource(ResourceKind kind, std::string_view name, std::string_view bytes)
 {
-    auto* copy = new std::string(bytes);  // lives for the run, like the compiled-in bytes
-    Table()[{kind, Key(name)}] = *copy;
+    // Registered bytes live for the run, like the compiled-in ones; a replaced resource
+    // reuses its slot.
+    static auto* owned = new std::map<std::pair<ResourceKind, std::string>, std::string>;
+    const std::pair<ResourceKind, std::string> key{kind, Key(name)};
+    std::string& copy = (*owned)[key];
+    copy.assign(bytes);
+    Table()[key] = copy;
 }

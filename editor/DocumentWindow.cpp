@@ -78,8 +78,8 @@ DocumentWindow::DocumentWindow(Window* parent, WORD untitledNumber, LPCSTR fileN
     Scroller->HasHScrollBar = Pref(&Preferences::HorizontalScrollBars);
     Scroller->HasVScrollBar = Pref(&Preferences::VerticalScrollBars);
     Scroller->AutoMode = Scroller->TrackMode = true;
-    Attr.Style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (Scroller->HasHScrollBar ? WS_HSCROLL : 0)
-        | (Scroller->HasVScrollBar ? WS_VSCROLL : 0);
+    Attr.Style = (IsMdiChild() ? WS_VISIBLE : WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS)
+        | (Scroller->HasHScrollBar ? WS_HSCROLL : 0) | (Scroller->HasVScrollBar ? WS_VSCROLL : 0);
     std::string name = fileName ? std::string(fileName) : FileName;
     SetFileName(name.c_str(), false, false);
     // Spell as you type starts off; the spelling options switch it on by the file's type.

@@ -3,9 +3,8 @@
 
 #include "core/services/FrameWindows.h"
 #include "core/services/PrivateMessages.h"
+#include "winapi/user/Clipboard.h"
 #include "winapi/user/Queue.h"
-
-bool (*EditorWindow::ClipboardTextCheck)() = [] { return false; };
 
 // Modified is the text buffer's change bits: they are set by every change and by the
 // explicit marks, and cleared only when the text equals its file again, so a document that
@@ -26,7 +25,7 @@ void EditorWindow::UpdateStatus(bool force)
     if (!FrameAlive || !Ready)
         return;
     Status = GetStatusFlags();
-    ClipboardHasText = ClipboardTextCheck() ? 1 : 0;
+    ClipboardHasText = IsClipboardFormatAvailable(CF_TEXT) ? 1 : 0;
     HWND frame = FrameHandle;
     const TextBuffer& b = Buffer;
     SentStatus& last = LastSent;

@@ -15,6 +15,7 @@
 #include "editor/BufferView.h"
 #include "editor/PositionHistory.h"
 #include "editor/TextBuffer.h"
+#include "framework/MdiChild.h"
 #include "framework/Scroller.h"
 #include "framework/Window.h"
 
@@ -76,7 +77,7 @@ struct SentStatus {
 constexpr UINT DragTimerId = 1;  // the auto-scroll timer of the mouse layer
 constexpr char BulletCharacter = 127;
 
-class EditorWindow : public Window, public BufferView {
+class EditorWindow : public MdiChild, public BufferView {
 public:
     EditorWindow(Window* parent, LPCSTR title);
     ~EditorWindow() override;
@@ -155,8 +156,6 @@ public:
     // what changed since the last report, or everything when forced. An inactive document
     // reports only its modes, selection, clipboard and undo state, each as "none".
     virtual void UpdateStatus(bool force);
-    // Whether the clipboard holds text; the clipboard layer installs its test here.
-    static bool (*ClipboardTextCheck)();
 
     // Units and ranges of the scroller from the editor font and the text.
     void ApplyFontToScroller();
@@ -171,6 +170,11 @@ public:
     void EndBusyPhase() override;
 
     void SetupWindow() override;
+    // Inside an MDI client the window is an MDI child made through the client; under any
+    // other parent (a test frame, a benchmark) a plain child window.
+    bool Create() override;
+    void DefaultProcessing(Message& msg) override;
+    bool IsMdiChild() const { return mdiChild_; }
 
     static const HandlerTable& ClassHandlers();
     const HandlerTable& Handlers() const override { return ClassHandlers(); }
@@ -200,4 +204,5 @@ private:
     bool ColumnUnchanged(LONG column, const std::vector<HighlightStyle>& styles) const;
     LONG SnapshotWidth() const;
     HWND createdHandle_ = 0;
+    bool mdiChild_ = false;
 };

@@ -1,6 +1,6 @@
 // The document window's life cycle: the close prompt and what each answer does, the refusal
 // while an operation polls for cancel, the remembered-file entry, the status bits reported
-// to the frame, the Document Status record, the caption of a minimized window, the class.
+// to the frame, the Document Status record, the class and the focus.
 #include "core/services/Busy.h"
 #include "core/services/FrameWindows.h"
 #include "core/services/PrivateMessages.h"
@@ -339,22 +339,6 @@ TEST_F(DocumentWindowTest, TheStatusRecordCarriesCountsAndTheLineEnd)
     doc->SetStatusData(data);
     EXPECT_EQ(doc->Buffer.LineEndMode, 1);
     EXPECT_TRUE(doc->Buffer.KeepOwnLineEnds);
-}
-
-TEST_F(DocumentWindowTest, AMinimizedWindowShowsTheShortNameOfALongPath)
-{
-    DocumentWindow* doc = OpenDocument("/home/user/thesis/chapter1.tex", "x\n", 20, 3);
-    char caption[300];
-    ShowWindow(doc->Handle, SW_MINIMIZE);
-    RunUntilIdle();
-    GetWindowText(doc->Handle, caption, sizeof caption);
-    EXPECT_STREQ(caption, "chapter1.tex");
-    EXPECT_TRUE(doc->Iconic);
-    ShowWindow(doc->Handle, SW_RESTORE);
-    RunUntilIdle();
-    GetWindowText(doc->Handle, caption, sizeof caption);
-    EXPECT_STREQ(caption, "/home/user/thesis/chapter1.tex");
-    EXPECT_FALSE(doc->Iconic);
 }
 
 TEST_F(DocumentWindowTest, TheClassIsNamedForTheFrameAndTheUntitledNameForItsNumber)

@@ -27,7 +27,12 @@ DocumentWindow* LogDocument = nullptr;
 
 namespace {
 
-std::string UntitledName(WORD n) { return "#" + std::to_string(n); }
+std::string UntitledName(WORD n)
+{
+    std::string name(1, '#');
+    name.append(std::to_string(n));
+    return name;
+}
 
 bool Pref(Boolean16 Preferences::*field) { return Settings.Preferences && (*Settings.Preferences).*field; }
 

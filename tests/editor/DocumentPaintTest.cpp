@@ -57,15 +57,6 @@ COLORREF Majority(const CellPixels& cells)
     return best;
 }
 
-// The pixels of the cells that differ from the background, as a mask.
-std::vector<bool> Ink(const CellPixels& cells, COLORREF background)
-{
-    std::vector<bool> ink;
-    for (COLORREF p : cells.Pixels)
-        ink.push_back(p != background);
-    return ink;
-}
-
 class DocumentPaintTest : public DocumentFixture {
 protected:
     void UseShippedHighlighting()
@@ -124,8 +115,9 @@ TEST_F(DocumentPaintTest, HighlightedRunsHaveTheirStyleColourAndVariantInWholeCe
             for (int y = 0; y < lineHeight; ++y)
                 for (int x = x0 + 1; x < x0 + cellWidth - 1; ++x) {
                     COLORREF p = styled[static_cast<std::size_t>(line)].At(x, y);
-                    if (p != White)
+                    if (p != White) {
                         ASSERT_EQ(p, colour) << "line " << line << " column " << col << " style " << std::hex << style;
+                    }
                 }
             if (std::find(seen.begin(), seen.end(), style) == seen.end())
                 seen.push_back(style);
@@ -153,8 +145,9 @@ TEST_F(DocumentPaintTest, HighlightedRunsHaveTheirStyleColourAndVariantInWholeCe
                     if (n >= 0 && n < static_cast<LONG>(styles.size()) && styles[static_cast<std::size_t>(n)] != NoHighlightStyle
                         && (styles[static_cast<std::size_t>(n)] & StyleItalic))
                         neighbourSlanted = true;
-                if (!neighbourSlanted)
+                if (!neighbourSlanted) {
                     EXPECT_TRUE(same) << "line " << line << " column " << col << " drawn in another font";
+                }
             } else if (variant & VariantBold) {
                 EXPECT_GT(styledInk, plainInk) << "line " << line << " column " << col << " not bold";
             } else if ((variant & VariantItalic) && std::isalpha(static_cast<unsigned char>(doc->Buffer.GetLineText(line)[col]))) {
@@ -320,10 +313,7 @@ TEST_F(DocumentPaintTest, EveryCharacterInEveryKindOfTextModeAtAnyScrollPosition
             for (LONG col = x; col < x + visible; ++col) {
                 CellPixels cell = ReadCells(*doc, col, 0, 1);
                 COLORREF background = Majority(cell);
-                if (kind.Mode != 0)
-                    ASSERT_EQ(background, kind.Background) << "column " << col;
-                else
-                    ASSERT_EQ(background, White) << "column " << col;
+                ASSERT_EQ(background, kind.Mode != 0 ? kind.Background : White) << "column " << col;
                 if (kind.Mode == 0)
                     continue;
                 // Glyph pixels inside the cell's middle have the mode's text colour: inside a
@@ -331,13 +321,15 @@ TEST_F(DocumentPaintTest, EveryCharacterInEveryKindOfTextModeAtAnyScrollPosition
                 for (int yy = 0; yy < lineHeight; ++yy)
                     for (int xx = 1; xx < cellWidth - 1; ++xx) {
                         COLORREF p = cell.At(xx, yy);
-                        if (p != background)
+                        if (p != background) {
                             ASSERT_EQ(p, kind.TextInk) << "column " << col << " character " << int(BYTE(line[col]));
+                        }
                     }
             }
             // Past the line's end nothing is drawn, and the next line stays plain.
-            if (x + visible < x + columns)
+            if (visible < columns) {
                 EXPECT_EQ(CountOther(ReadCells(*doc, x + visible, 0, 1), White), 0);
+            }
             EXPECT_EQ(Majority(ReadCells(*doc, x, 1, 4)), White);
         }
     }

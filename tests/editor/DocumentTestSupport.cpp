@@ -51,7 +51,7 @@ void DocumentFixture::SetUp()
     BufferSettings = TextBufferSettings();
     InitTextBufferUnit();
     FontRecord& font = *Settings.EditorFont;
-    std::memset(&font.LogFont, 0, sizeof font.LogFont);
+    font.LogFont = LOGFONT{};
     font.LogFont.lfHeight = -15;
     font.LogFont.lfWeight = FW_NORMAL;
     font.LogFont.lfQuality = NONANTIALIASED_QUALITY;

@@ -150,8 +150,9 @@ TEST_P(DocumentCloseTest, AsksAndActsOnTheAnswer)
     EXPECT_EQ(calls.Saves, c.Saves);
     EXPECT_EQ(frame->RememberedFiles.size(), c.Remembered ? 1u : 0u);
     EXPECT_EQ(frame->Received(UM_DOCUMENT_CLOSED).size(), c.Closes ? 1u : 0u);
-    if (!c.Closes)
-        EXPECT_TRUE(doc->WatchFile == (c.UpdateFiles != 0)) << "put back after the question";
+    if (!c.Closes) {
+        EXPECT_EQ(doc->WatchFile, c.UpdateFiles) << "put back after the question";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DocumentCloseTest, ::testing::ValuesIn(CloseCases), [](const auto& info) {

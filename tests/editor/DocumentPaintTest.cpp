@@ -15,6 +15,7 @@
 #include "tests/support/Screenshot.h"
 #include "winapi/gdi/Gdi.h"
 #include "winapi/user/Window.h"
+#include "winapi/user/WindowPaint.h"
 
 #include <gtest/gtest.h>
 
@@ -395,6 +396,39 @@ TEST_F(DocumentPaintTest, ANewSystemWindowColourRepaintsOnceInThatColour)
     Repaint(*doc);
     EXPECT_EQ(frame->Received(UM_REPAINT).size(), 1u) << "no repaint once the brush has the colour";
     SetSysColors(1, &index, &old);
+}
+
+// Painting only what scrolling uncovers, or any rectangle of the client area, gives the same
+// picture as painting everything: the paint range covers cut cells and the margin column.
+TEST_F(DocumentPaintTest, PartialPaintsMatchAFullRepaint)
+{
+    UseShippedHighlighting();
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += std::string(LaTeXSample).substr(0, 46) + std::to_string(i) + " \\emph{x} $y$\n";
+    DocumentWindow* doc = OpenDocument("paper.tex", text, 30, 8);
+    RECT client;
+    GetClientRect(doc->Handle, &client);
+    auto picture = [&] { return ReadPixels(doc->Handle, 0, 0, client.right, client.bottom).Pixels; };
+    struct Step {
+        LONG X, Y;
+    };
+    for (Step step : {Step{0, 1}, Step{0, 3}, Step{1, 3}, Step{2, 2}, Step{1, 0}, Step{0, 0}}) {
+        doc->Scroller->ScrollTo(step.X, step.Y);
+        RunUntilIdle();
+        auto scrolled = picture();
+        Repaint(*doc);
+        EXPECT_EQ(scrolled, picture()) << "scrolled to " << step.X << ", " << step.Y;
+    }
+    doc->Scroller->ScrollTo(1, 2);
+    Repaint(*doc);
+    auto whole = picture();
+    for (RECT r : {RECT{0, 0, 2, 2}, RECT{5, 7, 17, 30}, RECT{Margin + cellWidth / 2, lineHeight / 2, 90, 61},
+                   RECT{client.right - 3, client.bottom - 5, client.right, client.bottom}}) {
+        InvalidateRect(doc->Handle, &r, TRUE);
+        RunUntilIdle();
+        EXPECT_EQ(whole, picture()) << r.left << "," << r.top << " - " << r.right << "," << r.bottom;
+    }
 }
 
 // The screenshots of the notes: highlighted LaTeX with a stream selection and with a block.

@@ -148,6 +148,9 @@ public:
     void ClearSelection();
     void StartSelection();
     void DeleteSelectionForInput(bool wrapWhileDeleting);
+    // Whether typing and edits reformat the caret line's paragraph: wrap mode is on and the
+    // line is a paragraph line for the document's type.
+    bool AutoWrapApplies() const;
     void ShowVerticalScrollBar(bool show);
     void ShowHorizontalScrollBar(bool show);
     // The status bits, Modified taken from the text buffer's change bits; 0 while not Ready.

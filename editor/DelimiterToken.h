@@ -7,13 +7,9 @@
 #include <array>
 #include <cstdint>
 
-// Flag bits of a token.
-constexpr WORD DelimiterLeft = 0x002;
-constexpr WORD DelimiterRight = 0x004;
-constexpr WORD DelimiterControl = 0x010;
-constexpr WORD DelimiterDouble = 0x040;
-constexpr WORD DelimiterIgnoreUnmatched = 0x100;
-constexpr WORD DelimiterBeingCompared = 0x800;  // the innermost entry while a right one is matched
+// A token's flags are those of its delimiter table entry (left, right, control, double,
+// ignore in math), and this one: the innermost entry while a right one is matched with it.
+constexpr WORD DelimiterBeingCompared = 0x800;
 
 constexpr int DelimiterNameLength = 64;
 constexpr int DelimiterStackSize = 100;

@@ -1,5 +1,6 @@
 #include "editor/EditorWindow.h"
 
+#include "core/delimiters/TexPredicates.h"
 #include "core/services/Busy.h"
 #include "core/services/CaretGeometry.h"
 #include "core/services/CommandIds.h"
@@ -9,6 +10,7 @@
 #include "core/settings/SettingsRecords.h"
 #include "editor/CaretMoves.h"
 #include "editor/SelectionSpan.h"
+#include "framework/MdiClient.h"
 #include "winapi/user/Caret.h"
 #include "winapi/user/Cursor.h"
 #include "winapi/user/Focus.h"
@@ -50,8 +52,13 @@ char CharacterWidth(const char* text, LONG column)
 }
 
 EditorWindow::EditorWindow(Window* parent, LPCSTR title)
-    : Window(parent, title), Buffer(0, DefaultMaxLineLength), Scroller(std::make_unique<::Scroller>(this, 1, 1, 1, 1))
+    : MdiChild(parent, title), Buffer(0, DefaultMaxLineLength), Scroller(std::make_unique<::Scroller>(this, 1, 1, 1, 1)),
+      mdiChild_(dynamic_cast<MdiClient*>(parent) != nullptr)
 {
+    if (!mdiChild_) {
+        Attr.Style = WS_CHILD | WS_VISIBLE;
+        Attr.X = Attr.Y = Attr.W = Attr.H = 0;
+    }
     Buffer.Scroller = this;
     Buffer.FileNameRef = FileName.c_str();
     Buffer.SecondNameRef = ShortName.c_str();
@@ -494,6 +501,17 @@ void EditorWindow::DeleteSelectionForInput(bool wrapWhileDeleting)
     ClearSelection();
 }
 
+bool EditorWindow::AutoWrapApplies() const
+{
+    const TextBuffer& b = Buffer;
+    if (!WrapMode || b.CurLen <= 0)
+        return false;
+    bool formatIndented = Settings.LayoutSettings && Settings.LayoutSettings->FormatIndentedLines;
+    if (b.LineBuffer[0] == ' ' && !formatIndented)
+        return false;
+    return IsParagraphLine(std::string_view(b.LineBuffer, static_cast<std::size_t>(b.CurLen)), ShortName.c_str());
+}
+
 void EditorWindow::ShowVerticalScrollBar(bool show)
 {
     Scroller->HasVScrollBar = show;
@@ -507,10 +525,6 @@ void EditorWindow::ShowHorizontalScrollBar(bool show)
     if (Handle)
         ShowScrollBar(Handle, SB_HORZ, show);
 }
-
-DWORD EditorWindow::GetStatusFlags() { return 0; }
-
-void EditorWindow::UpdateStatus(bool) {}
 
 void EditorWindow::ApplyFontToScroller()
 {
@@ -557,6 +571,16 @@ void EditorWindow::SetupWindow()
     createdHandle_ = Handle;
     ApplyFontToScroller();
     Window::SetupWindow();
+}
+
+bool EditorWindow::Create() { return mdiChild_ ? MdiChild::Create() : Window::Create(); }
+
+void EditorWindow::DefaultProcessing(Message& msg)
+{
+    if (mdiChild_)
+        MdiChild::DefaultProcessing(msg);
+    else
+        Window::DefaultProcessing(msg);
 }
 
 // ---- Message handlers ---------------------------------------------------------------------

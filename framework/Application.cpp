@@ -1,7 +1,8 @@
 #include "framework/Application.h"
 
 #include "winapi/dialog/Dialog.h"
-
+#include "winapi/mdi/Mdi.h"
+#include "winapi/menu/Accelerators.h"
 #include "winapi/user/Queue.h"
 
 namespace {
@@ -65,5 +66,9 @@ bool Application::ProcessDialogMessage(MSG& msg)
 {
     return ModelessDialog && IsWindow(ModelessDialog) && IsDialogMessage(ModelessDialog, &msg);
 }
-bool Application::ProcessMdiAccels(MSG&) { return false; }
-bool Application::ProcessAccels(MSG&) { return false; }
+bool Application::ProcessMdiAccels(MSG& msg) { return MdiClient && TranslateMDISysAccel(MdiClient, &msg); }
+
+bool Application::ProcessAccels(MSG& msg)
+{
+    return Accelerators && MainWindow && MainWindow->Handle && TranslateAccelerator(MainWindow->Handle, Accelerators, &msg);
+}

@@ -1,7 +1,9 @@
 // The "Edit" class: single-line and multi-line edits over cp1252 text, multi-line text with
 // CR LF line ends. As in Win16, EM_LIMITTEXT limits what the user types, never what the
 // program sets (WM_SETTEXT, EM_REPLACESEL); WM_SETTEXT clears the modified flag and the
-// user's changes set it. Lines are not wrapped: a line longer than the edit scrolls.
+// user's changes set it. Lines are not wrapped: a line longer than the edit scrolls. Cut,
+// copy and paste (WM_CUT/WM_COPY/WM_PASTE, Ctrl+X/C/V, Shift+Del, Ctrl+Ins, Shift+Ins) go
+// through the clipboard as CF_TEXT; a paste is typing and obeys the limit.
 #include "winapi/controls/ControlProcedures.h"
 #include "winapi/base/Rect.h"
 #include "winapi/base/ResourceId.h"
@@ -9,7 +11,9 @@
 #include "winapi/controls/ControlSupport.h"
 #include "winapi/gdi/Font.h"
 #include "winapi/gdi/Gdi.h"
+#include "winapi/kernel/GlobalMemory.h"
 #include "winapi/user/Caret.h"
+#include "winapi/user/Clipboard.h"
 #include "winapi/user/Focus.h"
 #include "winapi/user/Keyboard.h"
 #include "winapi/user/MessageBox.h"
@@ -282,6 +286,40 @@ void MoveCaret(HWND hwnd, std::size_t pos, bool extend)
     Changed(hwnd);
 }
 
+// The selection to the clipboard as CF_TEXT; a password edit keeps its text to itself.
+bool CopySelection(HWND hwnd)
+{
+    EditState& s = StateOf(hwnd);
+    if (SelStart(s) == SelEnd(s) || (StyleOf(hwnd) & ES_PASSWORD) || !OpenClipboard(hwnd))
+        return false;
+    std::string text = s.Text.substr(SelStart(s), SelEnd(s) - SelStart(s));
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(text.size() + 1));
+    if (auto* bytes = static_cast<char*>(GlobalLock(block))) {
+        std::memcpy(bytes, text.c_str(), text.size() + 1);
+        GlobalUnlock(block);
+        EmptyClipboard();
+        SetClipboardData(CF_TEXT, block);
+    }
+    CloseClipboard();
+    return true;
+}
+
+void Paste(HWND hwnd)
+{
+    if (!OpenClipboard(hwnd))
+        return;
+    std::string text;
+    if (HANDLE block = GetClipboardData(CF_TEXT)) {
+        if (const auto* bytes = static_cast<const char*>(GlobalLock(block))) {
+            text.assign(bytes, strnlen(bytes, GlobalSize(block)));
+            GlobalUnlock(block);
+        }
+    }
+    CloseClipboard();
+    if (!text.empty())
+        Replace(hwnd, text, true);
+}
+
 void KeyDown(HWND hwnd, WPARAM key)
 {
     EditState& s = StateOf(hwnd);
@@ -308,7 +346,18 @@ void KeyDown(HWND hwnd, WPARAM key)
             MoveCaret(hwnd, VerticalMove(hwnd, s, key == VK_PRIOR ? -page : page), shift);
         }
         break;
+    case VK_INSERT:
+        if (shift)
+            Paste(hwnd);
+        else if (ctrl)
+            CopySelection(hwnd);
+        break;
     case VK_DELETE:
+        if (shift) {
+            if (CopySelection(hwnd))
+                Replace(hwnd, "", true);
+            break;
+        }
         if (s.Caret == s.Anchor) {
             if (s.Caret >= s.Text.size())
                 break;
@@ -342,6 +391,15 @@ void Character(HWND hwnd, WPARAM code)
     if (c == '\t') {
         if (style & ES_MULTILINE)
             Replace(hwnd, "\t", true);
+        return;
+    }
+    if (c == 3 || c == 24) {  // Ctrl+C, Ctrl+X
+        if (CopySelection(hwnd) && c == 24)
+            Replace(hwnd, "", true);
+        return;
+    }
+    if (c == 22) {  // Ctrl+V
+        Paste(hwnd);
         return;
     }
     if (static_cast<unsigned char>(c) < 0x20)
@@ -604,6 +662,12 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_VSCROLL: Scroll(hwnd, wParam, static_cast<short>(LOWORD(lParam))); return 0;
+    case WM_COPY: CopySelection(hwnd); return 0;
+    case WM_CUT:
+        if (CopySelection(hwnd))
+            Replace(hwnd, "", true);
+        return 0;
+    case WM_PASTE: Paste(hwnd); return 0;
     case WM_CLEAR:
         if (SelStart(StateOf(hwnd)) != SelEnd(StateOf(hwnd)))
             Replace(hwnd, "", true);

@@ -79,6 +79,24 @@ TEST_F(StandardControlsTest, LimitTextStopsTypingButNotTheProgramsText)
     EXPECT_EQ(Text(101), "");
 }
 
+TEST_F(StandardControlsTest, CutAndPasteGoThroughTheClipboardAndAPasteObeysTheLimit)
+{
+    HWND edit = GetDlgItem(dlg, 101);
+    SetWindowText(edit, "caf\xE9 au lait");
+    SetFocus(edit);
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 4));
+    InjectKey('X', kCtrl);
+    Run();
+    EXPECT_EQ(Text(101), " au lait");
+    InjectKey(VK_END);
+    InjectKey('V', kCtrl);
+    Run();
+    EXPECT_EQ(Text(101), " au laitcaf\xE9") << "the cp1252 byte came back";
+    SendMessage(edit, EM_LIMITTEXT, 14, 0);
+    SendMessage(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(101), " au laitcaf\xE9" "ca") << "a paste is typing: it stops at the limit";
+}
+
 TEST_F(StandardControlsTest, AMultiLineEditHoldsCrLfTextAndTypesLineBreaks)
 {
     HWND edit = CreateWindow("Edit", "one\r\ntwo", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_WANTRETURN,

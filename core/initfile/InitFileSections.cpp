@@ -3,6 +3,7 @@
 #include "core/text/ConversionTables.h"
 #include "core/initfile/FontSections.h"
 #include "core/highlight/HighlightingSections.h"
+#include "core/menus/MenuSection.h"
 #include "core/settings/SettingsRecords.h"
 
 const std::vector<InitFileSection>& BuiltInInitFileSections()
@@ -13,6 +14,7 @@ const std::vector<InitFileSection>& BuiltInInitFileSections()
         {13, ReadTabSection, WriteTabSection},
         {17, ReadTextModeColorSection, WriteTextModeColorSection},
         {19, ReadLaTeXErrorSection, WriteLaTeXErrorSection},
+        {MenuSectionNumber, ReadMenuSection, WriteMenuSection},
         {21, ReadFileNameOptionsSection, WriteFileNameOptionsSection},
         {23, ReadLayoutSection, WriteLayoutSection},
         {24, ReadEditorFontSection, WriteEditorFontSection},

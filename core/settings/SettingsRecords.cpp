@@ -1,5 +1,7 @@
 #include "core/settings/SettingsRecords.h"
 
+#include "core/menus/MenuBar.h"
+
 SettingsRecords Settings;
 
 void AllocateFirstSettingsRecords()
@@ -39,6 +41,8 @@ void AllocateRemainingSettingsRecords()
     if (Settings.HighlightingSet)
         FreeHighlightingSet(*Settings.HighlightingSet);
     Settings.HighlightingSet = std::make_unique<HighlightingSet>();
+    FreeMenuModel(Settings.MenuModel);
+    Settings.MenuModel = NewMenuModel();
     Settings.KeptInitSections = std::make_unique<KeptInitSections>();
 }
 
@@ -48,6 +52,7 @@ void FreeSettingsRecords()
         FreeHighlightingSet(*Settings.HighlightingSet);
     Settings.HighlightingSet.reset();
     Settings.KeptInitSections.reset();
+    FreeMenuModel(Settings.MenuModel);
     FreeConversionTables(Settings.ConversionTableSet);
     if (Settings.LaTeXErrorSettings)
         FreeErrorPatterns(Settings.LaTeXErrorSettings->ErrorPatterns);

@@ -27,6 +27,7 @@
 #include "core/settings/LaTeXErrorSettings.h"
 #include "core/settings/LayoutSettings.h"
 #include "core/settings/MainConfiguration.h"
+#include "core/menus/MenuModel.h"
 #include "core/settings/PageHeaderSettings.h"
 #include "core/settings/Preferences.h"
 #include "core/settings/ProgramFiles.h"
@@ -63,6 +64,7 @@ struct SettingsRecords {
     std::unique_ptr<::FileTypeFilterSet> FileTypeFilterSet;
     std::unique_ptr<::ConversionTableSet> ConversionTableSet;
     std::unique_ptr<::HighlightingSet> HighlightingSet;  // empty lists until sections 31-33 are read
+    std::unique_ptr<::MenuModel> MenuModel;  // section 20; owns the user's popup menus
     std::unique_ptr<::KeptInitSections> KeptInitSections;  // replaced by each read of the file
     // Read from the data file after a faultless initialization file.
     std::unique_ptr<::DataFileTables> DataFileTables;

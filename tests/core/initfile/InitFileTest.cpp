@@ -334,7 +334,7 @@ TEST_F(SaveInitFileTest, WritesTheHeaderTheSectionsInOrderAndTheEnd)
     std::vector<int> numbers;
     for (const FramedSection& section : ParseFramedSections(bytes))
         numbers.push_back(section.Number);
-    EXPECT_EQ((std::vector<int>{11, 12, 13, 17, 19, 21, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 40, 41, 99}),
+    EXPECT_EQ((std::vector<int>{11, 12, 13, 17, 19, 20, 21, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 40, 41, 99}),
               numbers);
     EXPECT_TRUE(BoxTexts().empty());
 }

@@ -167,9 +167,10 @@ void RebuildMenuBar(HWND frame, MenuModel& model)
     for (MenuBarEntry& entry : model.Entries) {
         if (!(entry.Flags & MenuEntryShown))
             continue;
-        entry.Count = 0;
-        if (!bar)
+        if (!bar) {
+            entry.Count = 0;
             continue;
+        }
         HMENU popup = 0;
         if ((entry.Flags & MenuEntryWindowMenu) && windowMenu) {
             ReuseWindowMenu(bar, windowMenu, position, entry);
@@ -180,6 +181,7 @@ void RebuildMenuBar(HWND frame, MenuModel& model)
             model.BarPopups.push_back(popup);
         }
         ++position;
+        entry.Count = 0;
         InsertItems(popup, entry.Count, entry.Items, number, true);
     }
     if (frame) {

@@ -121,6 +121,9 @@ bool DispatchMenuKey(Message& message, bool fromDocument, bool keyDown)
             return false;
         }
         WORD virtualKey = message.WParam;
+        // The second stroke is taken whether it picks an item or not: its character is
+        // swallowed as well, so a mistyped second key types nothing.
+        SetPendingKey(code);
         RunItems(PopupItemIds(*popup, code), code, message);
         if (!IsModifierOrLockKey(virtualKey))
             ActivatePopupMenu(-1, false, false);

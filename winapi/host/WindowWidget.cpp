@@ -12,6 +12,7 @@
 #include "winapi/user/Queue.h"
 #include "winapi/user/WindowRecord.h"
 #include "winapi/host/WindowSurface.h"
+#include "winapi/shell/DropTarget.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -156,6 +157,9 @@ bool WindowFrameWidget::event(QEvent* event)
     if (RouteInputEvent(window_, event))
         return true;
     switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: return RouteHostDrop(window_, event);
     case QEvent::Close:
         event->ignore();
         SendMessage(window_, WM_SYSCOMMAND, SC_CLOSE, 0);

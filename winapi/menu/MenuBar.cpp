@@ -408,3 +408,12 @@ bool OpenMenuBarByKey(HWND hwnd, int key)
         bar->RunSession(index);
     return true;
 }
+
+bool OpenMenuBarAt(HWND hwnd, int position)
+{
+    MenuBarWidget* bar = BarWidgetOf(hwnd);
+    if (!bar || !bar->isVisible() || bar->SessionRunning() || position < 0 || position >= bar->ItemCount())
+        return false;
+    bar->RunSession(position);
+    return true;
+}

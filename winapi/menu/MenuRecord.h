@@ -46,6 +46,8 @@ HWND SystemMenuWindow(HMENU menu);
 // a character opens the item with that mnemonic, else asks the window with WM_MENUCHAR.
 // False when the window has no bar.
 bool OpenMenuBarByKey(HWND hwnd, int key);
+// Opens the bar's item at the position (a maximized MDI child's system menu at 0).
+bool OpenMenuBarAt(HWND hwnd, int position);
 
 // An MDI child whose buttons (minimize, restore) the frame's bar shows at its right end, or 0.
 void SetMenuBarButtons(HWND frame, HWND child);

@@ -2,6 +2,7 @@
 
 #include "winapi/base/ResourceId.h"
 
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -69,6 +70,9 @@ std::optional<std::string_view> FindResourceBytes(HINSTANCE, ResourceKind kind, 
 
 void RegisterResource(ResourceKind kind, std::string_view name, std::string_view bytes)
 {
-    auto* copy = new std::string(bytes);  // lives for the run, like the compiled-in bytes
-    Table()[{kind, Key(name)}] = *copy;
+    // The copies live for the run, like the compiled-in bytes, in a list that is never
+    // destroyed (so that they stay reachable).
+    static auto* copies = new std::deque<std::string>;
+    copies->emplace_back(bytes);
+    Table()[{kind, Key(name)}] = copies->back();
 }

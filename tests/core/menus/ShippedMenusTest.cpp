@@ -16,6 +16,7 @@
 #include "winapi/menu/Menu.h"
 #include "winapi/user/Keyboard.h"
 
+#include <cctype>
 #include <map>
 #include <regex>
 #include <set>
@@ -97,6 +98,41 @@ TEST_F(ShippedMenusTest, TheMenuTreeOfATeXAuthorWithTheThreeAnchors)
     EXPECT_EQ(7, FindMenuBarPosition(bar, CM_MENU_SETUP));
     EXPECT_EQ(8, FindMenuBarPosition(bar, CM_HELP_CONTENTS));
     EXPECT_EQ(9, GetMenuItemCount(bar));
+}
+
+TEST_F(ShippedMenusTest, NoTwoItemsOfAMenuShareTheirAccessLetter)
+{
+    auto check = [](const MenuItemList& items, const std::string& menu) {
+        std::vector<std::map<char, std::string>> open(1);  // the letters of each open (sub)menu
+        for (const MenuItemDef& item : items) {
+            if (item.Kind() == MenuItemKind::SubmenuEnd) {
+                if (open.size() > 1)
+                    open.pop_back();
+                continue;
+            }
+            std::size_t amp = item.MenuText.find('&');
+            if (amp != std::string::npos && amp + 1 < item.MenuText.size()) {
+                char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(item.MenuText[amp + 1])));
+                auto [at, fresh] = open.back().emplace(letter, item.MenuText);
+                EXPECT_TRUE(fresh) << menu << ": " << item.MenuText << " and " << at->second;
+            } else if (item.IsNumbered() || item.Kind() == MenuItemKind::SubmenuBegin) {
+                ADD_FAILURE() << menu << ": " << item.MenuText << " has no access letter";
+            }
+            if (item.Kind() == MenuItemKind::SubmenuBegin)
+                open.emplace_back();
+        }
+    };
+    std::map<char, std::string> bar;
+    for (int i = 0; i <= Model().LastEntryIndex; ++i) {
+        const MenuBarEntry& entry = Model().Entries[static_cast<std::size_t>(i)];
+        check(entry.Items, entry.Caption);
+        std::size_t amp = entry.Caption.find('&');
+        ASSERT_NE(std::string::npos, amp) << entry.Caption;
+        EXPECT_TRUE(bar.emplace(static_cast<char>(std::tolower(entry.Caption[amp + 1])), entry.Caption).second)
+            << entry.Caption;
+    }
+    for (int i = 0; i <= Model().LastPopupIndex; ++i)
+        check(Model().Popups[static_cast<std::size_t>(i)].Items, Model().Popups[static_cast<std::size_t>(i)].Name);
 }
 
 TEST_F(ShippedMenusTest, ShortcutsLeaveTheEditingKeysAloneAndEachRunsOneItem)

@@ -2,6 +2,7 @@
 
 #include "winapi/host/AnsiQt.h"
 #include "winapi/user/Caret.h"
+#include "winapi/user/CursorImage.h"
 #include "winapi/user/Focus.h"
 #include "winapi/gdi/Gdi.h"
 #include "winapi/host/KeyInput.h"
@@ -45,6 +46,32 @@ void PaintChildFrame(QPainter& p, const WindowRecord& w, const NonClientLayout& 
     }
     p.setPen(line);
     p.drawRect(all.adjusted(0, 0, -1, -1));
+}
+
+// A minimized child window shows its class icon on the workspace colour; without one, a page
+// with a folded corner.
+void PaintIcon(QPainter& p, QRect r, const IconPicture* picture)
+{
+    p.fillRect(r, SysColor(COLOR_APPWORKSPACE));
+    if (picture) {
+        for (int y = 0; y < picture->Height && y < r.height(); ++y)
+            for (int x = 0; x < picture->Width && x < r.width(); ++x)
+                if (DWORD rgb = picture->Pixels[static_cast<std::size_t>(y * picture->Width + x)]; rgb != kTransparentPixel)
+                    p.fillRect(QRect(r.left() + x, r.top() + y, 1, 1), QColor(QRgb(rgb)));
+        return;
+    }
+    QRect page = r.adjusted(6, 2, -6, -2);
+    int fold = 8;
+    QPoint outline[5] = {page.topLeft(), QPoint(page.right() - fold, page.top()), QPoint(page.right(), page.top() + fold),
+                         page.bottomRight(), page.bottomLeft()};
+    p.setPen(SysColor(COLOR_WINDOWFRAME));
+    p.setBrush(Qt::white);
+    p.drawPolygon(outline, 5);
+    p.drawLine(QPoint(page.right() - fold, page.top()), QPoint(page.right() - fold, page.top() + fold));
+    p.drawLine(QPoint(page.right() - fold, page.top() + fold), QPoint(page.right(), page.top() + fold));
+    for (int y = page.top() + fold + 4; y < page.bottom() - 2; y += 4)
+        p.drawLine(page.left() + 3, y, page.right() - 3, y);
+    p.setBrush(Qt::NoBrush);
 }
 
 // A caption button: a raised face with a triangle pointing down (minimize), up (maximize)
@@ -232,6 +259,8 @@ void WindowClientWidget::paintEvent(QPaintEvent* event)
         return;
     }
     p.drawImage(area.topLeft(), w->Surface->Backing, area);
+    if ((w->Style & (WS_CHILD | WS_MINIMIZE)) == (WS_CHILD | WS_MINIMIZE))
+        PaintIcon(p, rect(), IconPictureOf(w->Class->Icon));
     RECT caret;
     bool grey = false;
     if (CaretShownIn(window_, &caret, &grey)) {

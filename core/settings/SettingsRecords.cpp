@@ -41,6 +41,9 @@ void AllocateRemainingSettingsRecords()
     if (Settings.HighlightingSet)
         FreeHighlightingSet(*Settings.HighlightingSet);
     Settings.HighlightingSet = std::make_unique<HighlightingSet>();
+    Settings.LaTeXModeSettings = NewLaTeXModeSettings();
+    Settings.DelimiterTable = NewDelimiterTable();
+    Settings.ActiveStringTable = NewActiveStringTable();
     FreeMenuModel(Settings.MenuModel);
     Settings.MenuModel = NewMenuModel();
     Settings.KeptInitSections = std::make_unique<KeptInitSections>();
@@ -51,6 +54,9 @@ void FreeSettingsRecords()
     if (Settings.HighlightingSet)
         FreeHighlightingSet(*Settings.HighlightingSet);
     Settings.HighlightingSet.reset();
+    Settings.LaTeXModeSettings.reset();
+    Settings.DelimiterTable.reset();
+    Settings.ActiveStringTable.reset();
     Settings.KeptInitSections.reset();
     FreeMenuModel(Settings.MenuModel);
     FreeConversionTables(Settings.ConversionTableSet);

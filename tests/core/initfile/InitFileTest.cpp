@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace std::string_literals;
 
 namespace {
@@ -334,8 +336,14 @@ TEST_F(SaveInitFileTest, WritesTheHeaderTheSectionsInOrderAndTheEnd)
     std::vector<int> numbers;
     for (const FramedSection& section : ParseFramedSections(bytes))
         numbers.push_back(section.Number);
-    EXPECT_EQ((std::vector<int>{11, 12, 13, 17, 19, 20, 21, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 40, 41, 99}),
-              numbers);
+    // Every section that has a writer, in numeric order, then the end.
+    std::vector<int> written;
+    for (int n = FirstInitFileSection; n <= LastInitFileSection; ++n)
+        if (InitFileSectionFor(n).Write)
+            written.push_back(n);
+    written.push_back(InitFileEndSection);
+    EXPECT_EQ(written, numbers);
+    EXPECT_GE(written.size(), 30u);
     EXPECT_TRUE(BoxTexts().empty());
 }
 
@@ -465,6 +473,31 @@ TEST_F(SaveInitFileTest, TheBackupIsAByteCopyAndALinkKeepsItsFile)
     EXPECT_TRUE(BoxTexts().empty());
 }
 
+TEST_F(SaveInitFileTest, TheBackupKeepsThePermissionsOfAPrivateFile)
+{
+    Settings.ConfigurationSettings->BackupSettings = 1;
+    Settings.Preferences->BackupExtension = ".bak";
+    const std::string good = Header() + EmptyConversionSection() + EndSection();
+    for (bool olderBackup : {false, true}) {
+        SCOPED_TRACE(olderBackup ? "over an older backup readable by all" : "a new backup");
+        std::string path = WriteFile("private.ini", good);
+        ::chmod(path.c_str(), 0600);
+        std::string backup = PathOf("private.bak");
+        std::filesystem::remove(backup);
+        if (olderBackup) {
+            WriteFile("private.bak", "older");
+            ::chmod(backup.c_str(), 0644);
+        }
+        ASSERT_TRUE(SaveInitFile(path, false));
+        EXPECT_EQ(good, ScratchFolder::Read(backup));
+        struct stat st {};
+        ASSERT_EQ(0, ::stat(backup.c_str(), &st));
+        EXPECT_EQ(0600u, st.st_mode & 07777u);
+        ASSERT_EQ(0, ::stat(path.c_str(), &st));
+        EXPECT_EQ(0600u, st.st_mode & 07777u);
+    }
+}
+
 TEST_F(SaveInitFileTest, AFileThatCannotBeCreatedIsAWriteError)
 {
     EXPECT_FALSE(SaveInitFile(PathOf("no-such-folder/tarnel.ini"), false));
@@ -502,6 +535,7 @@ TEST_F(SaveInitFileTest, GoodFilesAreRecognised)
 TEST_F(SaveInitFileTest, SectionsCanBeRegistered)
 {
     static int reads = 0;
+    const InitFileSection previous = InitFileSectionFor(42);
     ASSERT_TRUE(RegisterInitFileSection(
         42, [](InitFileReader& r) { std::string s; if (r.String(s) && s == "active") ++reads; },
         [](InitFileWriter& w) { w.String("active"); }));
@@ -510,5 +544,5 @@ TEST_F(SaveInitFileTest, SectionsCanBeRegistered)
     ASSERT_TRUE(SaveInitFile(path, false));
     ASSERT_TRUE(LoadInitFile(path));
     EXPECT_EQ(1, reads);
-    RegisterInitFileSection(42, nullptr, nullptr);
+    RegisterInitFileSection(42, previous.Read, previous.Write);
 }

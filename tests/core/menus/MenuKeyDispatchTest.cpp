@@ -12,6 +12,8 @@
 #include "core/services/FrameWindows.h"
 #include "core/services/PrivateMessages.h"
 #include "core/settings/SettingsRecords.h"
+#include "winapi/host/EventLoop.h"
+#include "winapi/host/HostInput.h"
 #include "winapi/user/Focus.h"
 #include "winapi/user/Keyboard.h"
 #include "winapi/user/Messages.h"
@@ -212,4 +214,34 @@ TEST_F(MenuKeyDispatchTest, ACommandThatRebuildsTheMenusDoesNotPullTheItemsAway)
     Commands();
     Press('C', kCtrl);
     EXPECT_EQ((Ids{CommandToMenuId(5), CommandToMenuId(6)}), Commands());
+}
+
+TEST_F(MenuKeyDispatchTest, AVisiblePopupIsShownAtThePointerAndWithoutTitleDisarmedWhenItCloses)
+{
+    FillUsualMenus(Model());
+    constexpr WORD visible = PopupInUse | PopupRecord | PopupEnabled | PopupVisible;
+    Model().Popups[0] = Popup("Frame", visible, AreaFrame | AreaSelected | AreaNotSelected, 0,
+                              {CommandItem("&Tile", CM_TILE)});
+    Model().Popups[1] = Popup("Client", visible | PopupTitle, AreaClient, 0, {CommandItem("&Cascade", CM_CASCADE)});
+    UpdateLastIndexes(Model());
+    RebuildFromResource(frame, Model());
+    struct Case {
+        int areas;
+        int popup;
+        int armedAfter;
+    };
+    for (const Case& c : {Case{AreaFrame | AreaNotSelected, 0, -1}, Case{AreaClient, 1, 1}}) {
+        windows.ClearLog();
+        seen = 0;
+        bool shown = false;
+        std::string picture = std::string(TARNEL_TEST_OUTPUT) + "/menus-popup-" + std::to_string(c.popup) + ".png";
+        ScheduleInMessageLoop(50, [this, &shown, picture] { shown = SaveWindowImageWithOpenMenu(frame, picture.c_str()); });
+        EXPECT_TRUE(ActivatePopupMenu(c.areas, true, false));
+        EXPECT_TRUE(shown) << c.popup;
+        std::vector<ReceivedMessage> opened = windows.Received(WM_INITMENUPOPUP);
+        ASSERT_FALSE(opened.empty()) << c.popup;
+        EXPECT_EQ(Model().Popups[static_cast<std::size_t>(c.popup)].MenuHandle, opened.front().WParam);
+        EXPECT_EQ(1u, windows.Received(UM_SYNC).size());
+        EXPECT_EQ(c.armedAfter, Model().CurrentPopup);
+    }
 }

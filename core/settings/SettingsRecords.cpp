@@ -47,6 +47,7 @@ void AllocateRemainingSettingsRecords()
     FreeMenuModel(Settings.MenuModel);
     Settings.MenuModel = NewMenuModel();
     Settings.KeptInitSections = std::make_unique<KeptInitSections>();
+    Settings.SpellingConfig = NewSpellingConfig();
 }
 
 void FreeSettingsRecords()
@@ -58,6 +59,7 @@ void FreeSettingsRecords()
     Settings.DelimiterTable.reset();
     Settings.ActiveStringTable.reset();
     Settings.KeptInitSections.reset();
+    FreeSpellingConfig(Settings.SpellingConfig);
     FreeMenuModel(Settings.MenuModel);
     FreeConversionTables(Settings.ConversionTableSet);
     if (Settings.LaTeXErrorSettings)

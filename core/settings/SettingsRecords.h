@@ -40,6 +40,7 @@
 #include "core/settings/TabSettings.h"
 #include "core/settings/TextModeColorTable.h"
 #include "core/settings/ToolBarSettings.h"
+#include "core/words/SpellingConfig.h"
 
 #include <memory>
 
@@ -72,6 +73,7 @@ struct SettingsRecords {
     std::unique_ptr<::ActiveStringTable> ActiveStringTable;
     std::unique_ptr<::MenuModel> MenuModel;  // section 20; owns the user's popup menus
     std::unique_ptr<::KeptInitSections> KeptInitSections;  // replaced by each read of the file
+    std::unique_ptr<::SpellingConfig> SpellingConfig;
     // Read from the data file after a faultless initialization file.
     std::unique_ptr<::DataFileTables> DataFileTables;
 };

@@ -168,9 +168,9 @@ TEST_F(KeptInitSectionsTest, EachReadReplacesWhatAnEarlierReadKept)
         {"a file cut inside a kept section", Header() + conversion + SectionHead(15) + Lines({"cut"}), {}},
         {"a kept section after the end section", Header() + EndSection() + SectionHead(16) + Lines({"last"}),
          {{16, {"last"}}}},
-        {"a section given twice", Header() + SectionHead(39) + Lines({"first"}) + SectionHead(39)
+        {"a section given twice", Header() + SectionHead(20) + Lines({"first"}) + SectionHead(20)
              + Lines({"second"}) + EndSection(),
-         {{39, {"second"}}}},
+         {{20, {"second"}}}},
         {"a missing file", "-", {}},
     };
     const std::string unread = WriteFile("unread.ini", ShippedFileWithUnreadSections());

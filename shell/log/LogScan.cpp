@@ -18,8 +18,9 @@ bool BeginsWith(const char* text, const std::string& prefix)
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// "name(line):" or "name(line) :" in one line: the line number, or 0 when the line holds none.
-long CompilerStyleLineNumber(const char* text)
+// "name(line):" or "name(line) :" in one line: the line number, or 0 when the line holds none;
+// `name` receives the text before the "(".
+long CompilerStyleLineNumber(const char* text, std::string& name)
 {
     for (const char* open = std::strchr(text, '('); open; open = std::strchr(open + 1, '(')) {
         if (!IsDigit(open[1]))
@@ -33,8 +34,10 @@ long CompilerStyleLineNumber(const char* text)
         ++p;
         if (*p == ' ')
             ++p;
-        if (*p == ':')
+        if (*p == ':') {
+            name.assign(text, static_cast<std::size_t>(open - text));
             return number;
+        }
     }
     return 0;
 }
@@ -55,9 +58,10 @@ bool FindCompilerStyleError(LogScanContext& context, LONG line, LogScanHit& hit)
         }
         if (std::strcmp(text, "?") == 0)
             return false;
-        long number = CompilerStyleLineNumber(text);
+        std::string name;
+        long number = CompilerStyleLineNumber(text, name);
         if (number > 0) {
-            SetInputFile(context.State, context.Host, text);
+            SetInputFile(context.State, context.Host, name.c_str());
             hit.Kind = LogErrorKind::CompilerStyle;
             hit.CompilerLine = number;
             return true;

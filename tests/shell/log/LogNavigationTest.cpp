@@ -37,30 +37,17 @@ protected:
         FreeSettingsRecords();
     }
 
-    // One command; the stop it made, or an empty file name when it ended with the report.
+    // One command; the stop it made, its log line cut to the length the tables give.
     Stop Next(FakeFrame& frame)
     {
-        std::size_t infos = frame.Infos.size();
-        FindNextLogError(frame);
-        if (frame.Infos.size() > infos && !LogDocument)
-            return {};
-        NavigationDocument* source = LogSourceDocument();
-        if (!source)
-            return {"(no source)", 0, 0, "", 0, frame.LineBuffer()};
-        auto& document = static_cast<FakeDocument&>(*source);
-        TextBuffer& b = document.Buffer();
-        std::string file = document.FileName().substr(folder_.Path().size() + 1);
-        return {file, b.CurLine + 1, b.AnchorLine + 1, document.SelectedText(), b.SelectionMode,
-                frame.LineBuffer().substr(0, 24)};
+        NavigationStop stop = NextStop(frame, folder_);
+        return {stop.File, stop.CaretLine, stop.AnchorLine, stop.Selected, stop.Mode, stop.LogLine.substr(0, 24)};
     }
 
     std::string Path(const std::string& name) const { return folder_ / name; }
 
     ScratchFolder folder_;
 };
-
-#define REQUIRE_PDFLATEX() \
-    if (!PdfLaTeXAvailable()) GTEST_SKIP() << "pdflatex is not installed"
 
 // The stops over paper.tex and its included chapter, in log order. A type IV message leaves
 // the caret where the previous stop put it.

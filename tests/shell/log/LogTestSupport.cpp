@@ -158,14 +158,29 @@ void CopyFixture(const std::string& name, const ScratchFolder& folder)
 
 bool PdfLaTeXAvailable() { return std::system("pdflatex --version >/dev/null 2>&1") == 0; }
 
-std::string RunPdfLaTeX(const ScratchFolder& folder, const std::string& main)
+std::string RunPdfLaTeX(const ScratchFolder& folder, const std::string& main, const std::string& options)
 {
     fs::path hooks = fs::path(TARNEL_PROGRAM).parent_path() / "tarnel-hooks";
     std::string base = fs::path(main).stem().string();
     // The command of the shipped pdflatex item, run in the document's folder.
     std::string command = "cd '" + folder.Path() + "' && pdflatex -interaction=nonstopmode"
-        " -cnf-line=max_print_line=10000 -jobname='" + base + "' '\\input{" + hooks.string() +
+        " -cnf-line=max_print_line=10000 " + options + " -jobname='" + base + "' '\\input{" + hooks.string() +
         "}\\input{" + main + "}' </dev/null >/dev/null 2>&1";
     std::system(command.c_str());
     return folder / (base + ".log");
+}
+
+NavigationStop NextStop(FakeFrame& frame, const ScratchFolder& folder)
+{
+    std::size_t infos = frame.Infos.size();
+    FindNextLogError(frame);
+    if (frame.Infos.size() > infos && !LogDocument)
+        return {};
+    NavigationDocument* source = LogSourceDocument();
+    if (!source)
+        return {"(no source)", 0, 0, "", 0, frame.LineBuffer()};
+    auto& document = static_cast<FakeDocument&>(*source);
+    TextBuffer& b = document.Buffer();
+    std::string file = document.FileName().substr(folder.Path().size() + 1);
+    return {file, b.CurLine + 1, b.AnchorLine + 1, document.SelectedText(), b.SelectionMode, frame.LineBuffer()};
 }

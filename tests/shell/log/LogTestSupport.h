@@ -104,14 +104,20 @@ void CopyFixture(const std::string& name, const ScratchFolder& folder);
 
 // Whether pdflatex can be run here; the tests that need it skip without it.
 bool PdfLaTeXAvailable();
+#define REQUIRE_PDFLATEX() \
+    if (!PdfLaTeXAvailable()) GTEST_SKIP() << "pdflatex is not installed"
 // Runs pdflatex on main (a name in folder) as the shipped command does, with the shipped
-// hooks loaded first; gives the log file's path.
-std::string RunPdfLaTeX(const ScratchFolder& folder, const std::string& main);
+// hooks loaded first (and any further options); gives the log file's path.
+std::string RunPdfLaTeX(const ScratchFolder& folder, const std::string& main, const std::string& options = "");
 
-// One stop of the navigation: the file the source window shows, its caret line (1-based) and
-// the log line found.
+// One Next LaTeX Error: what the source window shows afterwards, or an empty File when the
+// command ended the navigation with its report.
 struct NavigationStop {
-    std::string File;
-    LONG Line = 0;
-    std::string LogLine;
+    std::string File;      // relative to the folder
+    LONG CaretLine = 0;    // 1-based
+    LONG AnchorLine = 0;   // 1-based
+    std::string Selected;  // within the caret line
+    LONG Mode = 0;
+    std::string LogLine;   // the log line found
 };
+NavigationStop NextStop(FakeFrame& frame, const ScratchFolder& folder);

@@ -76,11 +76,12 @@ TEST_F(LogScanTest, TheFifteenthNestedFileIsRefusedWithTheFullStackWarning)
     REQUIRE_PDFLATEX();
     // main.tex inputs n1.tex, which inputs n2.tex, ... n15.tex; n14 and n15 have an error.
     folder_.Write("main.tex", std::string(Preamble) + "\\input{n1}\n\\end{document}\n");
+    auto name = [](int i) { return std::string("n").append(std::to_string(i)); };
     for (int i = 1; i <= 15; ++i) {
-        std::string body = i < 15 ? "\\input{n" + std::to_string(i + 1) + "}\n" : "";
-        if (i >= 14)
-            body = "Level " + std::to_string(i) + " \\foo\n" + body;
-        folder_.Write("n" + std::to_string(i) + ".tex", body);
+        std::string body = i >= 14 ? "Level " + std::to_string(i) + " \\foo\n" : std::string();
+        if (i < 15)
+            body.append("\\input{").append(name(i + 1)).append("}\n");
+        folder_.Write(name(i) + ".tex", body);
     }
     // TeX itself reads at most 15 files at once unless told otherwise.
     RunPdfLaTeX(folder_, "main.tex", "-cnf-line=max_in_open=20");

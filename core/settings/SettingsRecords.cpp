@@ -39,7 +39,11 @@ void AllocateRemainingSettingsRecords()
     if (Settings.HighlightingSet)
         FreeHighlightingSet(*Settings.HighlightingSet);
     Settings.HighlightingSet = std::make_unique<HighlightingSet>();
+    Settings.LaTeXModeSettings = NewLaTeXModeSettings();
+    Settings.DelimiterTable = NewDelimiterTable();
+    Settings.ActiveStringTable = NewActiveStringTable();
     Settings.KeptInitSections = std::make_unique<KeptInitSections>();
+    Settings.SpellingConfig = NewSpellingConfig();
 }
 
 void FreeSettingsRecords()
@@ -47,7 +51,11 @@ void FreeSettingsRecords()
     if (Settings.HighlightingSet)
         FreeHighlightingSet(*Settings.HighlightingSet);
     Settings.HighlightingSet.reset();
+    Settings.LaTeXModeSettings.reset();
+    Settings.DelimiterTable.reset();
+    Settings.ActiveStringTable.reset();
     Settings.KeptInitSections.reset();
+    FreeSpellingConfig(Settings.SpellingConfig);
     FreeConversionTables(Settings.ConversionTableSet);
     if (Settings.LaTeXErrorSettings)
         FreeErrorPatterns(Settings.LaTeXErrorSettings->ErrorPatterns);

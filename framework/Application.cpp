@@ -1,6 +1,7 @@
 #include "framework/Application.h"
 
 #include "winapi/user/Queue.h"
+#include "winapi/user/WindowScreen.h"
 
 namespace {
 Application* current = nullptr;
@@ -16,6 +17,7 @@ Application::~Application()
 {
     MainWindow.reset();
     DeletePendingWindows();
+    DestroyAllWindows();  // windows neither the main window nor its children own
     if (current == this)
         current = nullptr;
 }
@@ -31,12 +33,9 @@ int Application::Run()
     InitMainWindow();
     if (!MainWindow)
         return Status = -1;
-    // ShowWindow comes with the windows on screen; until then the main window is created
-    // visible unless it is to start hidden.
-    if (CmdShow != SW_HIDE)
-        MainWindow->Attr.Style |= WS_VISIBLE;
     if (!MainWindow->Create())
         return Status = -1;
+    ShowWindow(MainWindow->Handle, CmdShow);
     return MessageLoop();
 }
 

@@ -2,6 +2,7 @@
 
 #include "winapi/base/ResourceId.h"
 
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -69,6 +70,7 @@ std::optional<std::string_view> FindResourceBytes(HINSTANCE, ResourceKind kind, 
 
 void RegisterResource(ResourceKind kind, std::string_view name, std::string_view bytes)
 {
-    auto* copy = new std::string(bytes);  // lives for the run, like the compiled-in bytes
-    Table()[{kind, Key(name)}] = *copy;
+    // Kept for the run, like the compiled-in bytes; a replaced one stays reachable.
+    static auto* kept = new std::deque<std::string>;
+    Table()[{kind, Key(name)}] = kept->emplace_back(bytes);
 }

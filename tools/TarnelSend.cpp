@@ -111,8 +111,7 @@ int Run(const Request& r)
         rule.LParamLow = RemoteParam::Block;
         lParam = MAKELPARAM(TextBlock(*r.Text), HIWORD(r.LParam));
     }
-    if (r.Atom || r.Text)
-        RegisterRemoteMessage(r.Message, rule);
+    RegisterRemoteMessage(r.Message, rule);  // the receiver decides by its own rule
     if (r.Post) {
         if (!PostRemoteMessage(target, r.Message, wParam, lParam)) {
             std::fprintf(stderr, "tarnel-send: the message could not be posted\n");

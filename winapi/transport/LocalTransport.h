@@ -49,6 +49,19 @@ enum class TitleMatch {
 // published one, or longer than it, does not match.
 HWND FindInstanceWindow(LPCSTR title, TitleMatch match);
 
+// How long a send to another process waits for its answer before it gives 0 (a hung peer
+// must not hang this process), and a new connection waits for the peer's greeting.
+struct TransportTimeouts {
+    int SendMs = 10000;
+    int GreetingMs = 5000;
+};
+void SetTransportTimeouts(const TransportTimeouts& timeouts);
+const TransportTimeouts& CurrentTransportTimeouts();
+
+// A local window is destroyed: the peers it was named to hear of it (the window layer calls
+// this; a test's own window table does too).
+void WindowDestroyed(HWND window);
+
 // Handles what has arrived, waiting up to timeoutMs (0: only what is there, -1: until
 // something arrives).
 void ServiceTransport(int timeoutMs);

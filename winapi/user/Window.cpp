@@ -7,6 +7,7 @@
 #include "winapi/base/HandleTable.h"
 #include "winapi/user/Queue.h"
 #include "winapi/user/QueueInternal.h"
+#include "winapi/transport/LocalTransport.h"
 #include "winapi/transport/RemoteWindows.h"
 #include "winapi/base/ResourceId.h"
 #include "winapi/base/Text.h"
@@ -159,6 +160,7 @@ void FreeRecord(HWND hwnd)
     Unlink(*record);
     --record->Class->WindowCount;
     KillWindowTimers(hwnd);
+    WindowDestroyed(hwnd);  // peers that know the window hear of it
     ForgetInvalidWindow(hwnd);
     PurgeQueuedMessages(hwnd);
     DisposeWindowScreen(*record);

@@ -51,6 +51,7 @@ protected:
     {
         SettingsTest::SetUp();
         CloseTransport();
+        RegisterHandOverMessages();
         frame_ = windows_.Create(kTitle);
         windows_.On(UM_PASS_COMMAND_LINE, [this](HWND, WPARAM w, LPARAM l) -> LRESULT {
             received_.push_back(ReceivedText(w, l));

@@ -2,7 +2,6 @@
 
 #include "winapi/base/ResourceId.h"
 
-#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -70,7 +69,11 @@ std::optional<std::string_view> FindResourceBytes(HINSTANCE, ResourceKind kind, 
 
 void RegisterResource(ResourceKind kind, std::string_view name, std::string_view bytes)
 {
-    // Kept for the run, like the compiled-in bytes; a replaced one stays reachable.
-    static auto* kept = new std::deque<std::string>;
-    Table()[{kind, Key(name)}] = kept->emplace_back(bytes);
+    // Registered bytes live for the run, like the compiled-in ones; a replaced resource
+    // reuses its slot.
+    static auto* owned = new std::map<std::pair<ResourceKind, std::string>, std::string>;
+    const std::pair<ResourceKind, std::string> key{kind, Key(name)};
+    std::string& copy = (*owned)[key];
+    copy.assign(bytes);
+    Table()[key] = copy;
 }

@@ -6,9 +6,10 @@
 //
 // Numbers are decimal or 0x-hexadecimal. --atom puts a global atom with TEXT into wParam,
 // --text a memory block with TEXT (and its NUL) into the low word of lParam; the receiver
-// gets its own atom or block for the call. A send prints the receiver's result. Exit code 0
-// on success, 1 when no instance has that title, 2 when the message could not go, 64 for a
-// wrong command line.
+// gets its own atom or block for the call. The instance takes only messages it has a rule
+// for (the hand-over and DDE messages); others are answered 0. A send prints the receiver's
+// result. Exit code 0 on success, 1 when no instance has that title, 2 when the message could
+// not go, 64 for a wrong command line.
 #include "winapi/kernel/Atoms.h"
 #include "winapi/kernel/GlobalMemory.h"
 #include "winapi/transport/LocalTransport.h"

@@ -6,9 +6,12 @@
 //
 // One thread. Incoming frames are handled whenever the transport is serviced: from the event
 // loop (the descriptor below is watched by Qt once an application exists) and inside every
-// synchronous wait, so that a process waiting for an answer still answers what is sent to it
-// and two peers sending to each other do not deadlock. Incoming posts become queued messages
-// for local windows and incoming sends call their window procedures, through LocalDelivery.
+// wait for an answer, so that a process waiting for an answer still answers what is sent to
+// it and two peers sending to each other do not deadlock; a new connection's wait for its
+// greeting handles greetings only. Incoming posts become queued messages for local windows
+// and incoming sends call their window procedures, through LocalDelivery, but only for
+// messages with a rule (RemoteMessageRules.h); anything else a peer sends is dropped and a
+// send of it is answered 0.
 #pragma once
 
 #include "winapi/base/Types.h"

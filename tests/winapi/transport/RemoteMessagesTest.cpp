@@ -202,6 +202,7 @@ TEST_F(RemoteMessages, TextComesBackByValueAndResultsCompareAlike)
     EXPECT_STREQ(text, "Peer");
     SetWindowText(peer, "Changed");
     EXPECT_EQ(GetWindowText(peer, text, sizeof text), 10) << "WM_SETTEXT carries a pointer and does not travel";
+    EXPECT_FALSE(RegisterRemoteMessage(WM_SETTEXT, {})) << "nor can a rule be made for it";
 
     HWND mine = windows_.Create("Mine");
     windows_.On(kHighWord, [](HWND, WPARAM, LPARAM) -> LRESULT { return MAKELPARAM(0, 0xFFFF); });

@@ -4,7 +4,9 @@
 
 #include <cstring>
 
-// Stores the caret line before another line is loaded into the line buffer.
+// Stores the caret line before another line is loaded into the line buffer. The caret may
+// stand in 0..MaxLineLength: the last column is the one after a line filled to the limit by
+// overwriting, where typing leaves it.
 LONG TextBuffer::MoveTo(LONG col, LONG line)
 {
     LONG result = 0;
@@ -20,7 +22,7 @@ LONG TextBuffer::MoveTo(LONG col, LONG line)
         result = 1;
     }
     if (col != CurCol) {
-        if (col >= 0 && col < MaxLineLength) {
+        if (col >= 0 && col <= MaxLineLength) {
             CurCol = col;
             result |= 2;
         } else {

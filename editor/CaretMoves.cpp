@@ -46,7 +46,7 @@ void StoreCaretLine(TextBuffer& b)
 
 bool MoveColumns(TextBuffer& b, LONG delta)
 {
-    LONG column = std::clamp<LONG>(b.CurCol + delta, 0, b.MaxLineLength - 1);
+    LONG column = std::clamp<LONG>(b.CurCol + delta, 0, b.MaxLineLength);
     bool changed = column != b.CurCol;
     b.CurCol = column;
     return changed;

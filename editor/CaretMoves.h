@@ -6,7 +6,7 @@
 
 #include "editor/TextBuffer.h"
 
-// True when the caret column changed; it stays within 0..MaxLineLength - 1.
+// True when the caret column changed; it stays within 0..MaxLineLength, as for MoveTo.
 bool MoveColumns(TextBuffer& buffer, LONG delta);
 // True when the target line differed from the caret line, even when clamping to LineCount
 // brings the caret back to it.

@@ -160,7 +160,7 @@ LONG TextBuffer::TrimLineText(const char* text) const
 }
 
 // The caller's text is never changed: trimming only shortens the length that is stored, so
-// a constant or another line's text can be passed safely.
+// a constant, another line's text or the line's own stored text can be passed safely.
 bool TextBuffer::PutLine(LONG n, const char* text)
 {
     if (n < 0 || n > MaxLines)
@@ -190,6 +190,13 @@ bool TextBuffer::StoreLine(LONG n, const char* text, LONG length, bool markStore
             if (markStored)
                 LineStored = true;
             MarkChanged();
+            // The copy is made before the old text goes: the text may be that very text.
+            char* copy = nullptr;
+            if (length > 0) {
+                LongestLine = std::max(LongestLine, length);
+                CheckLowMemory();
+                copy = heap_.Copy(text, static_cast<std::size_t>(length));
+            }
             if (ShouldRecord(UndoCode::LinesReplaced)) {
                 UndoRecord* record = OpenUndoRecord(UndoCode::LinesReplaced);
                 if (record && SaveLineText(record, n, *slot))
@@ -198,14 +205,9 @@ bool TextBuffer::StoreLine(LONG n, const char* text, LONG length, bool markStore
                 CloseTypingRun();
             }
             heap_.Free(*slot);
-            *slot = nullptr;
-            if (length > 0) {
-                LongestLine = std::max(LongestLine, length);
-                CheckLowMemory();
-                *slot = heap_.Copy(text, static_cast<std::size_t>(length));
-                if (!*slot)
-                    ShowFatalError("Out of Memory: Cannot Update the Line.");
-            }
+            *slot = copy;
+            if (length > 0 && !copy)
+                ShowFatalError("Out of Memory: Cannot Update the Line.");
         }
     }
     if (n >= LineCount && length > 0)

@@ -50,7 +50,9 @@ public:
     WORD GetLineEndMode() const;
 
     // Caret movement used by the undo log.
-    LONG MoveTo(LONG col, LONG line);  // bits: 1 line changed, 2 column changed, 4/8 column/line refused
+    // Bits: 1 line changed, 2 column changed, 4/8 column/line refused; a column is refused
+    // outside 0..MaxLineLength.
+    LONG MoveTo(LONG col, LONG line);
     void GetScrollPos(WORD& x, LONG& y) const;
     void ScrollTo(WORD x, LONG y);
 
@@ -98,7 +100,7 @@ public:
     LONG PaintedEndLine = 0;
     LONG MaxLineLength = DefaultMaxLineLength;
     LONG CurLen = 0;
-    LONG CurCol = 0;
+    LONG CurCol = 0;          // 0..MaxLineLength: after a line overwritten up to the limit
     LONG AnchorCol = 0;
     LONG PaintedEndCol = 0;
     LONG LongestLine = 0;
@@ -184,6 +186,8 @@ private:
     void ShowRecordState(UndoRecord* record, bool after);
     void MoveCaretWithin(LONG col, LONG line);
     void ReachLine(LONG line);
+    void RestoreGroupLineCount(LONG count);
+    LONG LineCountOnceStored() const;
     void ExecuteRecord(UndoRecord* record);
     void ExecuteLineRecord(UndoRecord* record);
     void ExecuteCharRecord(UndoRecord* record);

@@ -287,6 +287,15 @@ bool TextBuffer::CanRedo() const
 
 // Groups.
 
+// A group notes the line count its begin and end leave once the caret line is stored: text
+// on the last line that only the line buffer holds yet is a line of the document too.
+LONG TextBuffer::LineCountOnceStored() const
+{
+    if (CurLine == LineCount && TrimLineText(LineBuffer) > 0)
+        return std::min(LineCount + 1, MaxLines);
+    return LineCount;
+}
+
 void TextBuffer::BeginUndoGroup()
 {
     if (!ShouldRecord(UndoCode::GroupBegin))
@@ -295,7 +304,7 @@ void TextBuffer::BeginUndoGroup()
         UndoRecord* begin = OpenUndoRecord(UndoCode::GroupBegin);
         if (!begin)
             return;
-        begin->RecordLine = LineCount;
+        begin->RecordLine = LineCountOnceStored();
         UndoGroupBegin = begin;
     }
     ++GroupDepth;
@@ -321,7 +330,7 @@ void TextBuffer::EndUndoGroup()
         return;
     if (GroupDepth == 1) {
         if (UndoRecord* end = OpenUndoRecord(UndoCode::GroupEnd))
-            end->RecordLine = LineCount;
+            end->RecordLine = LineCountOnceStored();
     }
     if (GroupDepth > 0)
         --GroupDepth;

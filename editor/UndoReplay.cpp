@@ -206,10 +206,35 @@ void TextBuffer::ShowRecordState(UndoRecord* record, bool after)
 }
 
 // The caret goes to the recorded place, clamped to the document: trimming the tail may have
-// removed the recorded line without a record.
+// removed the recorded line without a record. The column range is MoveTo's, so a caret left
+// after a line filled to the limit comes back there, and a join or split there happens at
+// the recorded column.
 void TextBuffer::MoveCaretWithin(LONG col, LONG line)
 {
-    MoveTo(std::clamp<LONG>(col, 0, MaxLineLength - 1), std::clamp<LONG>(line, 0, LineCount));
+    MoveTo(std::clamp<LONG>(col, 0, MaxLineLength), std::clamp<LONG>(line, 0, LineCount));
+}
+
+// The line count a group began or ended with. The lines past it were empty then, so what
+// they hold now came without a record: blanks that padded a line past its end go with them;
+// other text (a change refused at the line limit left it) stays a line of the document,
+// where it can be seen, instead of lying past the end and coming back as the document grows.
+void TextBuffer::RestoreGroupLineCount(LONG count)
+{
+    PutLine(CurLine, LineBuffer);
+    LONG top = std::max(LineCount, CurLine);
+    LineCount = std::clamp<LONG>(count, 0, MaxLines);
+    for (LONG n = top; n >= LineCount; --n) {
+        char** slot = FindLineSlot(n);
+        if (!slot || !*slot)
+            continue;
+        if (!IsBlankText(*slot)) {
+            LineCount = std::min(n + 1, MaxLines);
+            break;
+        }
+        heap_.Free(*slot);
+        *slot = nullptr;
+    }
+    LoadLine(CurLine);
 }
 
 // Brings back empty lines that trimming the tail removed without a record, so that a record
@@ -261,7 +286,7 @@ void TextBuffer::ExecuteRecord(UndoRecord* record)
         break;
     case UndoCode::GroupBegin:
     case UndoCode::GroupEnd:
-        LineCount = std::clamp<LONG>(record->RecordLine, 0, MaxLines);
+        RestoreGroupLineCount(record->RecordLine);
         break;
     default:
         ShowWarning("*** Undefined UNDO/REDO Command Code.");

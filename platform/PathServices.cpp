@@ -99,7 +99,8 @@ std::string GetLongPathZ(std::string_view path)
     return DosFileExists(full.c_str()) ? full : std::string();
 }
 
-// Folders need no normalising by changing into them: there are no short folder names.
+// Folders need no normalising by changing into them: there are no short folder names, and
+// the full path already takes each ".." through the file system as the kernel does.
 std::string GetLongPath(std::string_view path)
 {
     std::string longForm = GetLongPathZ(path);

@@ -48,7 +48,8 @@ int ToShortPathNameZ(LPCSTR path, LPSTR out, int max);
 // spells it; otherwise, and for a missing path or the root, the path unchanged.
 std::string ToLongPathName(std::string_view path);
 int ToLongPathNameZ(LPCSTR path, LPSTR out, int max);
-// The path made absolute against the current folder, "." and ".." resolved.
+// The path made absolute against the current folder, "." and ".." resolved as the kernel
+// resolves them (DosFullPathName): the result names the file that opening the path opens.
 int Win32GetFullPathName(LPCSTR path, LPSTR out, int max);
 
 bool PathExists(LPCSTR path);

@@ -52,22 +52,41 @@ bool ParseNumberLine(const std::string& line, long long& value)
 // The longest line kept of a section this build does not read; longer lines are cut there.
 constexpr std::size_t KeptLineLength = TextFile::kDefaultMaxLine;
 
+// A section number alone on its line, as the writer writes it in a head.
+bool IsHeadNumberLine(const std::string& line, long long& number)
+{
+    if (line.empty() || line.size() > 2 || line.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    long long value = std::stoll(line);
+    if (value < FirstInitFileSection || value > InitFileEndSection)
+        return false;
+    number = value;
+    return true;
+}
+
 // Finds the next section head and reads its number; false at the end of the file or after
 // a failure. A "*" line whose next line is no number is not a head: values such as "*.tex"
 // pass like any other line. With `passed`, every line before the head is added to it as it
-// was read.
+// was read, and only a head as the writer writes it ends the lines: an empty line, a line
+// "*" and a section number alone on its line. The lines of a section without a reader are
+// not understood, so a value such as "*", "*.*" or "/*" followed by a number line must not
+// end them: they would be cut there, and the rest read as if it were a section.
 bool NextSectionNumber(InitFileReader& reader, long long& number, std::vector<std::string>* passed = nullptr)
 {
     std::size_t length = passed ? KeptLineLength : InitFileReader::ValueLineLength;
     std::string line;
-    bool afterStar = false;  // the previous line began with "*"
+    bool afterStar = false;      // the previous line began with "*"
+    bool afterEmpty = false;     // the previous line was empty
+    bool afterHeadStar = false;  // the previous two lines were an empty line and "*"
     while (reader.ReadLine(line, length)) {
-        if (afterStar && ParseNumberLine(line, number)) {
+        if (passed ? afterHeadStar && IsHeadNumberLine(line, number) : afterStar && ParseNumberLine(line, number)) {
             if (passed)
                 passed->pop_back();  // the "*" of the head
             return true;
         }
         afterStar = !line.empty() && line[0] == '*';
+        afterHeadStar = afterEmpty && line == "*";
+        afterEmpty = line.empty();
         if (passed)
             passed->push_back(line);
     }
@@ -173,7 +192,8 @@ bool ReadFileBytes(const std::string& path, std::string& bytes)
 // it, whatever that option says), only when it is a good initialization file: a damaged file
 // must never replace a good backup. The previous file stays where it is until the new one
 // replaces it in one step, so the working name never holds less than a good file, and a
-// link keeps pointing at its file.
+// link keeps pointing at its file. The backup has the file's permissions: a private
+// settings file does not leave a readable copy.
 void BackUpPreviousFile(const std::string& path)
 {
     if (!Settings.Preferences || !IsGoodInitFile(path))
@@ -184,7 +204,10 @@ void BackUpPreviousFile(const std::string& path)
     if (backup.empty() || !ReadFileBytes(path, bytes))
         return;
     TextFile copy;
-    if (copy.CreateReplacing(backup.c_str()) && copy.Write(bytes))
+    if (!copy.CreateReplacing(backup.c_str()))
+        return;
+    copy.TakePermissionsOf(path.c_str());
+    if (copy.Write(bytes))
         copy.Close();
 }
 

@@ -86,12 +86,13 @@ void ResetTable(ConversionTable& table)
         table.CharMap[static_cast<std::size_t>(c)] = static_cast<BYTE>(c);
 }
 
-// Reads "a b" lines up to "0 0"; out-of-range codes are skipped.
+// Reads "a b" lines up to "0 0"; out-of-range codes are skipped. A target is 1..255: a
+// character mapped to 0 would end the text there.
 void ReadCharMap(InitFileReader& reader, ConversionTable& table, bool& outOfBounds)
 {
     std::vector<long long> pair;
     while (reader.Numbers(pair, 2) && pair[0] != 0) {
-        if (pair[0] < 0 || pair[0] > 255 || pair[1] < 0 || pair[1] > 255)
+        if (pair[0] < 0 || pair[0] > 255 || pair[1] < 1 || pair[1] > 255)
             outOfBounds = true;
         else
             table.CharMap[static_cast<std::size_t>(pair[0])] = static_cast<BYTE>(pair[1]);

@@ -177,13 +177,14 @@ TEST(CaretMoves, MoveToMoveLinesAndMoveColumns)
     EXPECT_EQ(b->MoveTo(2, 1), 1 | 2);
     EXPECT_EQ(Caret(*b), (Position{1, 2}));
     EXPECT_EQ(b->MoveTo(2, 1), 0);
-    EXPECT_EQ(b->MoveTo(11111, 1), 4);
+    EXPECT_EQ(b->MoveTo(11112, 1), 4);
+    EXPECT_EQ(b->MoveTo(-1, 1), 4);
     EXPECT_EQ(b->CurCol, 2);
-    EXPECT_EQ(b->MoveTo(11110, 1), 2) << "virtual space up to the line limit";
+    EXPECT_EQ(b->MoveTo(11111, 1), 2) << "virtual space up to the column after a full line";
 
     std::strcpy(b->LineBuffer, "TWO");
     EXPECT_EQ(b->MoveTo(0, 4), 8);
-    EXPECT_EQ(Caret(*b), (Position{1, 11110}));
+    EXPECT_EQ(Caret(*b), (Position{1, 11111}));
     EXPECT_STREQ(b->GetLineText(1), "TWO") << "the line is stored even when the move is refused";
     EXPECT_EQ(b->MoveTo(0, 3), 1 | 2) << "line LineCount is a line";
 
@@ -196,7 +197,7 @@ TEST(CaretMoves, MoveToMoveLinesAndMoveColumns)
 
     EXPECT_FALSE(MoveColumns(*b, -1));
     EXPECT_TRUE(MoveColumns(*b, 20000));
-    EXPECT_EQ(b->CurCol, 11110);
+    EXPECT_EQ(b->CurCol, 11111);
 }
 
 TEST(CaretMoves, AStoredTrimmedLineIsTheCaretLineToo)

@@ -130,6 +130,47 @@ TEST(TextBuffer, TrimmingShortensTheStoredTextNotTheCallers)
     EXPECT_STREQ(block, "cd  \r\nnext");
 }
 
+// Formatting and line commands store a line from its own stored text; with Trim Lines on
+// the old text must not go before the new one is copied from it.
+TEST(TextBuffer, ALineStoredFromItsOwnTextIsTrimmedNotLost)
+{
+    struct Row {
+        const char* name;
+        bool withLength;
+        bool wholeLineUndo;
+    } rows[] = {
+        {"PutLine", false, false},
+        {"PutLineLen", true, false},
+        {"PutLine while whole lines are recorded", false, true},
+        {"PutLineLen while whole lines are recorded", true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto buffer = NewTextBuffer();
+        buffer->TableOnly = true;
+        BufferSettings.TrimLines = false;
+        buffer->PutLine(0, "first");
+        buffer->PutLine(1, "keep these words   ");
+        BufferSettings.TrimLines = true;
+        if (row.wholeLineUndo)
+            buffer->BeginLineUndo();
+        const char* own = buffer->GetLineText(1);
+        if (row.withLength)
+            EXPECT_TRUE(buffer->PutLineLen(1, own, 17));
+        else
+            EXPECT_TRUE(buffer->PutLine(1, own));
+        EXPECT_EQ(Text(*buffer, 1), "keep these words");
+        EXPECT_EQ(buffer->LineCount, 2);
+        if (row.wholeLineUndo) {
+            buffer->EndLineUndo();
+            buffer->TableOnly = false;
+            buffer->LoadLine(buffer->CurLine);
+            EXPECT_EQ(buffer->Undo(), 2);
+            EXPECT_EQ(DocumentText(*buffer), "first\nkeep these words   \n");
+        }
+    }
+}
+
 TEST(TextBuffer, PutLineLenStoresTheGivenLengthWithoutMarkingLineStored)
 {
     auto buffer = NewTextBuffer();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 int RecordCount(const TextBuffer& buffer)
 {
@@ -31,6 +33,23 @@ int Repeat(TextBuffer& buffer, bool undo)
     }
     return calls;
 }
+
+// Every slot from LineCount on is empty: nothing lies past the end to come back as the
+// document grows. The caret line's slot is left out: the line buffer holds that line, which
+// on the last line may have text that is not stored yet.
+void ExpectNothingPastTheEnd(TextBuffer& buffer, LONG upTo)
+{
+    EXPECT_LE(buffer.CurLine, buffer.LineCount);
+    bool tableOnly = buffer.TableOnly;
+    buffer.TableOnly = true;
+    for (LONG n = buffer.LineCount; n <= upTo; ++n) {
+        const char* stored = buffer.GetLineText(n);
+        if (n != buffer.CurLine) {
+            EXPECT_EQ(stored, nullptr) << "line " << n << " past the end holds \"" << stored << "\"";
+        }
+    }
+    buffer.TableOnly = tableOnly;
+}
 }
 
 int UndoAll(TextBuffer& buffer) { return Repeat(buffer, true); }
@@ -51,6 +70,8 @@ void ExpectUndoRoundTrip(const RoundTripCase& test)
     BufferSettings.UndoBufferSize = test.UndoBudget;
     test.Edit(*buffer);
     const std::string final = DocumentText(*buffer);
+    // Lines past the end come from the longest the document was; a little more is looked at.
+    const LONG lookedAt = std::max(buffer->LineCount, static_cast<LONG>(test.Original.size())) + 300;
     if (test.Before) {
         EXPECT_GT(buffer->TrimmedBytes, 0) << "the edits made first were meant to be trimmed away";
     }
@@ -59,11 +80,13 @@ void ExpectUndoRoundTrip(const RoundTripCase& test)
         SCOPED_TRACE(pass == 0 ? "first Undo All" : "Undo All after Redo All");
         UndoAll(*buffer);
         EXPECT_EQ(DocumentText(*buffer), baseline);
+        ExpectNothingPastTheEnd(*buffer, lookedAt);
         bool backToFile = !buffer->SavedSinceLoad && buffer->TrimmedBytes == 0;
         EXPECT_EQ(buffer->ChangeBits, backToFile ? 0 : 4);
         if (pass == 0) {
             RedoAll(*buffer);
             EXPECT_EQ(DocumentText(*buffer), final) << "Redo All";
+            ExpectNothingPastTheEnd(*buffer, lookedAt);
             if (final != baseline) {
                 EXPECT_EQ(buffer->ChangeBits, 4);
             }

@@ -22,5 +22,6 @@ struct RoundTripCase {
 int UndoAll(TextBuffer& buffer);
 int RedoAll(TextBuffer& buffer);
 
-// Runs one case on a new buffer and checks the round trip with gtest expectations.
+// Runs one case on a new buffer and checks the round trip with gtest expectations; after each
+// Undo All and Redo All nothing may lie past the document's end.
 void ExpectUndoRoundTrip(const RoundTripCase& test);

@@ -130,6 +130,34 @@ TEST(UndoRoundTrip, EveryEditScriptUndoesAndRedoesExactly)
              GoTo(b, 11110, 0);
              DeleteKey(b);       // joining "short" would pass the limit: refused
          }},
+        {"Delete at the end of a line filled to the limit by overwriting", Long(11109, 'a') + "\n\nlast\n",
+         [](TextBuffer& b) {
+             GoTo(b, 11109, 0);
+             Overtype(b, "bc");  // the caret stands after the full line
+             DeleteKey(b);       // joins the empty line below
+         }},
+        {"Enter at the end of such a line", Long(11109, 'a') + "\nlast\n",
+         [](TextBuffer& b) {
+             GoTo(b, 11109, 0);
+             Overtype(b, "bc");
+             Enter(b);
+         }},
+        {"a group that typed past the end of the last line", Doc,
+         [](TextBuffer& b) {
+             b.BeginUndoGroup();
+             GoTo(b, 5, 4);  // blanks pad the last line up to the caret
+             Type(b, "x");
+             GoTo(b, 0, 0);
+             b.EndUndoGroup();
+         }},
+        {"a group that typed on the last line and left it after its end", Doc,
+         [](TextBuffer& b) {
+             b.BeginUndoGroup();
+             GoTo(b, 0, 4);
+             Type(b, "   ");  // typed blanks are text, not padding
+             b.EndUndoGroup();
+             GoTo(b, 0, 0);
+         }},
         {"groups and nested groups", Doc,
          [](TextBuffer& b) {
              b.BeginUndoGroup();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -28,6 +29,13 @@ protected:
         folder.Write("a b/c d.tex", "x");
         ::mkdir((folder / "rodir").c_str(), 0555);
         ::mkfifo((folder / "fifo").c_str(), 0600);
+        // proj/link leads to other/sub; proj holds a decoy of each name that a textual
+        // ".." after the link would give.
+        for (const char* name : {"proj", "proj/sub", "other", "other/sub"})
+            ::mkdir((folder / name).c_str(), 0755);
+        ::symlink("../other/sub", (folder / "proj/link").c_str());
+        folder.Write("proj/paper.tex", "decoy");
+        folder.Write("other/paper.tex", "x");
         longPath = MakeLongPath(4000);
     }
 
@@ -49,6 +57,13 @@ protected:
     ScratchFolder folder;
     std::string longPath;
 };
+
+// Both paths exist and are one file or folder.
+bool SameFileAs(const std::string& a, const std::string& b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 
 struct PathCase {
     std::string path;
@@ -75,6 +90,10 @@ TEST_P(PathServices, EveryServiceOnPosixPaths)
         {folder / "fifo", true, false, false, "", "fifo", "a pipe is no plain file"},
         {folder / "plain.tex/", false, false, false, "", "", "a file is no folder"},
         {folder / "missing.tex", false, false, false, ".tex", "missing.tex", "a missing file"},
+        {folder / "proj/link/../paper.tex", true, false, true, ".tex", "paper.tex", "a linked folder, then .. and a file"},
+        {folder / "proj/link/../sub", true, true, false, "", "sub", "a linked folder, then .. and a folder"},
+        {folder / "proj/missing/../paper.tex", false, false, false, ".tex", "paper.tex", "a missing folder, then .."},
+        {folder / "proj/paper.tex/../sub", false, false, false, "", "sub", "a file, then .."},
         {longPath, true, false, true, ".tex", std::string(PathFileName(longPath)), "a 4,000-character path"},
         {longFolder, true, true, false, "", std::string(250, 'd'), "the folder of the 4,000-character path"},
     };
@@ -97,6 +116,12 @@ TEST_P(PathServices, EveryServiceOnPosixPaths)
         if (Up() && c.exists)
             longForm = full.size() > 1 && full.back() == '/' ? full.substr(0, full.size() - 1) : full;
         EXPECT_EQ(ToLongPathName(c.path), longForm) << c.what;
+        // Both forms name the file the kernel opens for the path, or nothing when it opens none.
+        EXPECT_EQ(SameFileAs(full, c.path), c.exists) << full << ": " << c.what;
+        EXPECT_EQ(SameFileAs(longForm, c.path), c.exists) << longForm << ": " << c.what;
+        if (!c.exists) {
+            EXPECT_FALSE(PathExists(full.c_str())) << full << ": " << c.what;
+        }
         EXPECT_EQ(ToLongPathNameZ(p, out.data(), kMaxPathLength), static_cast<int>(longForm.size())) << c.what;
         if (c.directory) {
             EXPECT_EQ(ChangeFolder(p), 0) << c.what;

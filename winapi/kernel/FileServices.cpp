@@ -4,6 +4,7 @@
 #include "winapi/kernel/FileHandles.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -33,27 +34,47 @@ constexpr DWORD kLastDosStamp = (0xFF9Fu << 16) | 0xBF7Du;  // 2107-12-31 23:59:
 
 DWORD PackStat(const struct stat& st) { return PackDosDateTime(st.st_mtim.tv_sec); }
 
-void AppendComponent(std::vector<std::string_view>& parts, std::string_view part)
-{
-    if (part.empty() || part == ".")
-        return;
-    if (part == "..") {
-        if (!parts.empty())
-            parts.pop_back();
-        return;
-    }
-    parts.push_back(part);
-}
-
-void SplitInto(std::vector<std::string_view>& parts, std::string_view path)
+// The components of a path, empty ones and "." dropped.
+void SplitInto(std::vector<std::string>& parts, std::string_view path)
 {
     while (!path.empty()) {
         std::size_t slash = path.find('/');
-        AppendComponent(parts, path.substr(0, slash));
+        std::string_view part = path.substr(0, slash);
+        if (!part.empty() && part != ".")
+            parts.emplace_back(part);
         if (slash == std::string_view::npos)
             break;
         path.remove_prefix(slash + 1);
     }
+}
+
+std::string JoinComponents(const std::vector<std::string>& parts)
+{
+    std::string path;
+    for (const std::string& part : parts) {
+        path += '/';
+        path += part;
+    }
+    return path.empty() ? "/" : path;
+}
+
+// Takes the ".." that follows parts the way the kernel does: it leads to the parent of the
+// folder that parts name once their symbolic links are followed, which is another folder
+// than the one a textual cut would give when a link lies among them. False when parts name
+// no folder (missing, a file, or not searchable): the kernel finds nothing behind them.
+bool ResolveParent(std::vector<std::string>& parts)
+{
+    if (parts.empty())
+        return true;  // "/.." is "/"
+    char resolved[PATH_MAX];
+    struct stat st {};
+    if (!::realpath(JoinComponents(parts).c_str(), resolved) || ::stat(resolved, &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    parts.clear();
+    SplitInto(parts, resolved);
+    if (!parts.empty())
+        parts.pop_back();
+    return true;
 }
 
 UINT UniqueNumberOf(const std::string& path)
@@ -214,18 +235,22 @@ std::string DosFullPathName(std::string_view path)
         if (DosGetCurrentFolder(base) != DOS_OK)
             return {};
     }
-    std::vector<std::string_view> parts;
-    SplitInto(parts, base);
-    SplitInto(parts, path);
-    std::string full;
-    for (std::string_view part : parts) {
-        full += '/';
-        full += part;
+    std::vector<std::string> components;
+    SplitInto(components, base);
+    SplitInto(components, path);
+    std::vector<std::string> parts;
+    bool unresolved = false;  // a ".." stood behind what is no folder: the rest stays as written
+    for (std::string& component : components) {
+        if (component == ".." && !unresolved && ResolveParent(parts))
+            continue;
+        unresolved = unresolved || component == "..";
+        parts.push_back(std::move(component));
     }
+    std::string full = JoinComponents(parts);
     // A trailing "/" says the path must be a folder; it stays.
-    if (!full.empty() && !path.empty() && path.back() == '/')
+    if (full.size() > 1 && !path.empty() && path.back() == '/')
         full += '/';
-    return full.empty() ? "/" : full;
+    return full;
 }
 
 std::string TempFolder()

@@ -56,10 +56,13 @@ int DosGetOpenFileTime(HFILE file, DWORD& packed);
 int DosGetCurrentFolder(std::string& folder);
 int DosChangeFolder(LPCSTR path);
 
-// The path made absolute against the current folder and cleaned lexically: "." and empty
-// components dropped, ".." taking back one component (never above "/"). Symbolic links are
-// not resolved, as Windows does not resolve them either. A trailing "/" stays, since it says
-// that the path must be a folder. Empty when the current folder cannot be read.
+// The path made absolute against the current folder and cleaned: "." and empty components
+// dropped, ".." taking back one component (never above "/"). A ".." is taken as the kernel
+// takes it: when a symbolic link lies before it, the components before it are resolved
+// first, so that "proj/link/../x" names the file beside the folder the link leads to; behind
+// something that is no folder (a missing one, a file) the ".." and the rest stay as written,
+// naming nothing, as for the kernel. Without ".." no link is resolved. A trailing "/" stays,
+// since it says that the path must be a folder. Empty when the current folder cannot be read.
 std::string DosFullPathName(std::string_view path);
 
 // Creates a new empty file of mode 0600 named after `prefix` (its first three characters) in

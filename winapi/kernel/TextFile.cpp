@@ -73,6 +73,7 @@ void TextFile::Reset()
     position_ = filled_ = 0;
     atEof_ = false;
     pending_.clear();
+    permissionsOf_.clear();
 }
 
 void TextFile::SetError(int code)
@@ -274,7 +275,7 @@ bool TextFile::Close()
     if (!replacementPath_.empty()) {
         std::string target = ResolvedTarget(path_.c_str());
         if (error_ == 0)
-            ::chmod(replacementPath_.c_str(), ReplacementMode(target));
+            ::chmod(replacementPath_.c_str(), ReplacementMode(permissionsOf_.empty() ? target : permissionsOf_));
         if (error_ == 0) {
             int result = FileFaults::RenameFails(path_, target)
                 ? DOS_ACCESS_DENIED

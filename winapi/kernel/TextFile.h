@@ -40,6 +40,9 @@ public:
     // until then, and whenever anything fails, the original stays untouched. The new file
     // gets the original's permissions.
     bool CreateReplacing(LPCSTR path, LineEnd lineEnd = LineEnd::CrLf);
+    // While replacing: the new file gets the permissions of `path` instead of the target's
+    // (a copy keeps those of the file it copies).
+    void TakePermissionsOf(LPCSTR path) { permissionsOf_ = path ? path : ""; }
     // Opens an existing file for writing at its end.
     bool OpenAppend(LPCSTR path, LineEnd lineEnd = LineEnd::CrLf);
 
@@ -78,6 +81,7 @@ private:
     HFILE file_ = HFILE_ERROR;
     std::string path_;
     std::string replacementPath_;  // the new file while replacing, else empty
+    std::string permissionsOf_;    // the file whose permissions the replacement takes, if not the target
     LineEnd lineEnd_ = LineEnd::CrLf;
     int error_ = 0;
     bool lineCut_ = false;

@@ -9,6 +9,8 @@
 #include "winapi/user/WindowRecord.h"
 #include "winapi/user/WindowScreenInternal.h"
 
+#include <algorithm>
+#include <climits>
 #include <ctime>
 #include <deque>
 
@@ -195,6 +197,21 @@ void WaitMessage()
 {
     if (NothingWaiting())
         WaitForWork();
+}
+
+void WaitMessageTimeout(DWORD timeoutMs)
+{
+    if (!NothingWaiting())
+        return;
+    PumpQt();
+    if (!NothingWaiting() || timeoutMs == 0)
+        return;
+    int wait = static_cast<int>(std::min<DWORD>(timeoutMs, INT_MAX));
+    int timer = MillisecondsToNextTimer();
+    if (timer >= 0)
+        wait = std::min(wait, timer);
+    WaitForQtEvents(wait);
+    lastPumpMs = CoarseMilliseconds();
 }
 
 BOOL TranslateMessage(const MSG* msg)

@@ -28,6 +28,9 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT flags
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);  // FALSE for WM_QUIT
 // Waits until a message is queued or Qt has handled an event; callers check and wait again.
 void WaitMessage();
+// The same, but for at most timeoutMs milliseconds; returns at once when a message waits.
+// A timer that falls due sooner ends the wait then.
+void WaitMessageTimeout(DWORD timeoutMs);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 void PostQuitMessage(int exitCode);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace std::string_literals;
 
 namespace {
@@ -463,6 +465,31 @@ TEST_F(SaveInitFileTest, TheBackupIsAByteCopyAndALinkKeepsItsFile)
     EXPECT_NE(lf, ScratchFolder::Read(real));
     EXPECT_EQ(lf, ScratchFolder::Read(PathOf("tarnel.bak")));
     EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(SaveInitFileTest, TheBackupKeepsThePermissionsOfAPrivateFile)
+{
+    Settings.ConfigurationSettings->BackupSettings = 1;
+    Settings.Preferences->BackupExtension = ".bak";
+    const std::string good = Header() + EmptyConversionSection() + EndSection();
+    for (bool olderBackup : {false, true}) {
+        SCOPED_TRACE(olderBackup ? "over an older backup readable by all" : "a new backup");
+        std::string path = WriteFile("private.ini", good);
+        ::chmod(path.c_str(), 0600);
+        std::string backup = PathOf("private.bak");
+        std::filesystem::remove(backup);
+        if (olderBackup) {
+            WriteFile("private.bak", "older");
+            ::chmod(backup.c_str(), 0644);
+        }
+        ASSERT_TRUE(SaveInitFile(path, false));
+        EXPECT_EQ(good, ScratchFolder::Read(backup));
+        struct stat st {};
+        ASSERT_EQ(0, ::stat(backup.c_str(), &st));
+        EXPECT_EQ(0600u, st.st_mode & 07777u);
+        ASSERT_EQ(0, ::stat(path.c_str(), &st));
+        EXPECT_EQ(0600u, st.st_mode & 07777u);
+    }
 }
 
 TEST_F(SaveInitFileTest, AFileThatCannotBeCreatedIsAWriteError)

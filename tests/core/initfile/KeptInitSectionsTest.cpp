@@ -75,6 +75,45 @@ TEST_F(KeptInitSectionsTest, UnreadSectionsAreWrittenBackByteForByteInTheirPlace
     EXPECT_EQ(1u, UnwrittenSections(ScratchFolder::Read(saved)).count(14));
 }
 
+// A kept section's lines are not understood, so only a head as the writer writes it ends
+// them: file filters "*" and "*.*", a delimiter pair "/*" "*/" and an empty dictionary path
+// before a filter "*", each followed by a number line, stay inside the section.
+TEST_F(KeptInitSectionsTest, AKeptSectionEndsOnlyAtARealSectionHead)
+{
+    const std::map<int, std::vector<std::string>> bodies = {
+        {14, {"1", "0", "*", "0", "*.*", "1", "%", ""}},
+        {22, {"3 0", "*", "/*", "*/", "3 0", "*.tex", "\\(", "\\)", ""}},
+        {39, {"1", "*.*", "0", "1", "", "*", "1", "0", "", "*", "7", "last"}},
+    };
+    // Whichever of them has a reader in this build is kept for this test.
+    std::vector<InitFileSection> saved;
+    for (const auto& [number, body] : bodies) {
+        saved.push_back(InitFileSectionFor(number));
+        RegisterInitFileSection(number, nullptr, nullptr);
+    }
+    std::string bytes = Header() + EmptyConversionSection();
+    for (const auto& [number, body] : bodies)
+        bytes += SectionHead(number) + Lines(body);
+    bytes += EndSection();
+    const std::string file = WriteFile("kept.ini", bytes);
+    ASSERT_TRUE(CheckInitFileHeader(file, {}));
+    ASSERT_TRUE(LoadInitFile(file));
+    ASSERT_TRUE(Settings.KeptInitSections);
+    EXPECT_EQ(bodies, Settings.KeptInitSections->Bodies);
+
+    const std::string written = PathOf("written.ini");
+    ASSERT_TRUE(SaveInitFile(written, false));
+    const std::string text = ScratchFolder::Read(written);
+    for (const auto& [number, body] : bodies)
+        EXPECT_NE(text.find(SectionHead(number) + Lines(body) + "\r\n*\r\n"), std::string::npos)
+            << "section " << number << " written back whole";
+    ASSERT_TRUE(LoadInitFile(written));
+    EXPECT_EQ(bodies, Settings.KeptInitSections->Bodies) << "and read back whole";
+    EXPECT_TRUE(BoxTexts().empty());
+    for (const InitFileSection& section : saved)
+        RegisterInitFileSection(section.Number, section.Read, section.Write);
+}
+
 TEST_F(KeptInitSectionsTest, EachReadReplacesWhatAnEarlierReadKept)
 {
     using Kept = std::map<int, std::vector<std::string>>;

@@ -73,8 +73,9 @@ protected:
     void SetUp() override
     {
         FrameFixture::SetUp();
-        // Every reading of the clock moves it on, so the delay ends without waiting.
-        SetClockSource([this] { return now += 7; });
+        // Every reading of the clock moves it on, so a delay of seconds ends after a few
+        // short waits.
+        SetClockSource([this] { return now += 200; });
         windows.On(frame, kTick, [this](HWND, WPARAM, LPARAM) {
             cursorDuringDelay = GetCursor();
             return LRESULT(0);
@@ -139,7 +140,7 @@ TEST_F(Delay, EndsOnACancelOnTheFramesEndAndOnQuit)
     PostMessage(frame, kTick, 0, 0);
     std::uint64_t start = now;
     DelayWithMessages(60000);
-    EXPECT_LT(now - start, 1000u);
+    EXPECT_LT(now - start, 5000u) << "far short of the 60 s asked for";
 
     CancelRequested = false;
     windows.On(frame, kTick, [](HWND, WPARAM, LPARAM) {
@@ -149,13 +150,13 @@ TEST_F(Delay, EndsOnACancelOnTheFramesEndAndOnQuit)
     PostMessage(frame, kTick, 0, 0);
     start = now;
     DelayWithMessages(60000);
-    EXPECT_LT(now - start, 1000u);
+    EXPECT_LT(now - start, 5000u) << "far short of the 60 s asked for";
 
     FrameAlive = true;
     PostQuitMessage(0);
     start = now;
     DelayWithMessages(60000);
-    EXPECT_LT(now - start, 1000u);
+    EXPECT_LT(now - start, 5000u) << "far short of the 60 s asked for";
     EXPECT_TRUE(QuitPending());
 }
 

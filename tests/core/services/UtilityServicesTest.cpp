@@ -12,6 +12,8 @@
 #include "core/text/StringUtils.h"
 #include "core/text/TextFitting.h"
 #include "platform/PathServices.h"
+#include "platform/ApiWrappers.h"
+#include "platform/PlatformFlags.h"
 #include "tests/core/FrameFixture.h"
 #include "tests/support/BoxAnswers.h"
 #include "tests/support/ScratchFolder.h"
@@ -86,6 +88,34 @@ TEST_F(Backups, MovesTheFileAsideAndLeavesItsNameEmpty)
     scratch.Write("paper.bak", "old backup");
     EXPECT_TRUE(MakeBackupCopy(second.c_str()));
     EXPECT_EQ(ScratchFolder::Read(scratch / "paper.bak"), "new") << "an older backup is replaced";
+}
+
+// With proj/link leading to other/sub, "proj/link/../paper.tex" is other/paper.tex for the
+// kernel; its backup must not be made from proj/paper.tex, an unrelated file of that name.
+TEST_F(Backups, ThroughALinkedFolderTouchesOnlyTheDocumentsOwnBackup)
+{
+    struct BridgeUp {
+        BridgeUp() { Load32BitApi(); }
+        ~BridgeUp() { Unload32BitApi(); ResetPlatformFlags(); }
+    } bridge;
+    ASSERT_TRUE(Platform().BridgeLoaded && Platform().FileApiUsable);
+    for (const char* name : {"proj", "other", "other/sub"})
+        std::filesystem::create_directory(scratch / name);
+    std::filesystem::create_directory_symlink("../other/sub", scratch / "proj/link");
+    scratch.Write("proj/paper.tex", "unrelated");
+    scratch.Write("proj/paper.bak", "unrelated backup");
+    scratch.Write("other/paper.tex", "document");
+    scratch.Write("other/paper.bak", "older backup");
+
+    EXPECT_TRUE(MakeBackupCopy((scratch / "proj/link/../paper.tex").c_str()));
+    EXPECT_EQ(ScratchFolder::Read(scratch / "other/paper.bak"), "document");
+    EXPECT_EQ(ScratchFolder::Read(scratch / "other/paper.tex"), "");
+    EXPECT_EQ(ScratchFolder::Read(scratch / "proj/paper.tex"), "unrelated");
+    EXPECT_EQ(ScratchFolder::Read(scratch / "proj/paper.bak"), "unrelated backup");
+
+    EXPECT_FALSE(MakeBackupCopy((scratch / "proj/missing/../paper.tex").c_str())) << "the kernel finds no such file";
+    EXPECT_EQ(ScratchFolder::Read(scratch / "proj/paper.tex"), "unrelated");
+    EXPECT_EQ(ScratchFolder::Read(scratch / "proj/paper.bak"), "unrelated backup");
 }
 
 TEST_F(Backups, RefusesWhatWouldLoseTheFile)

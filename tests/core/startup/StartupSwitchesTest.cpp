@@ -92,6 +92,8 @@ TEST_F(StartupSwitchesTest, InitFileNamedOnTheCommandLine)
     WriteFile("sub/a.ini", "x");
     WriteFile("sub/b.ini", "x");
     fs::create_directories(PathOf("folder.ini"));
+    fs::create_directories(PathOf("sub/deeper"));
+    fs::create_directory_symlink("sub/deeper", PathOf("jump"));
     fs::path before = fs::current_path();
     fs::current_path(folder_.Path());  // for the relative path
     const std::string fallback = "\r\nThe initialization file cannot be opened!\r\nUsing the default file instead...";
@@ -110,6 +112,9 @@ TEST_F(StartupSwitchesTest, InitFileNamedOnTheCommandLine)
         {"a relative path is made absolute", {"-E=sub/../mine.ini"}, "@/mine.ini", ""},
         {"a folder is no initialization file", {"-E=@/folder.ini"}, ConfigFolder() + "/tarnel.ini",
          "@/folder.ini" + fallback},
+        {".. after a linked folder is the link target's parent", {"-E=@/jump/../a.ini"}, "@/sub/a.ini", ""},
+        {".. after a missing folder names nothing", {"-E=@/missing/../mine.ini"}, ConfigFolder() + "/tarnel.ini",
+         "@/missing/../mine.ini" + fallback},
     };
     for (Row& row : rows) {
         SCOPED_TRACE(row.Name);

@@ -199,3 +199,22 @@ TEST_F(ConversionTablesTest, NumbersOutOfRangeAreClampedOrSkipped)
     EXPECT_EQ("kept", table.CharStrings['F']);
     EXPECT_EQ(std::vector<std::string>{"Conversion Table Index is out of Bounds"}, BoxTexts());
 }
+
+// A target of 0 would end the text at the mapped character, and a string for it would be
+// read past the end: the targets are 1..255, and 0 is refused like any value outside them.
+TEST_F(ConversionTablesTest, AMapToCharacterZeroIsRefusedWithTheWarning)
+{
+    std::string section = SectionHead(11) + Lines({"0", "0", "0", "0", "0"});
+    section += Lines({"0", "0", "0", "0", "1", "1", "0", "65 0", "66 98", "0 0", "65", "[A]", "0", ""});
+    for (int t = 1; t < 5; ++t)
+        section += Lines({"0", "0", "0", "0", "0", "0", "0", "0 0", "0", ""});
+    ASSERT_TRUE(LoadInitFile(WriteFile("zero.ini", Header() + section + EndSection())));
+    const ConversionTable& table = Settings.ConversionTableSet->Tables[0];
+    EXPECT_EQ('A', table.CharMap['A']);
+    EXPECT_EQ('b', table.CharMap['B']);
+    EXPECT_EQ(std::vector<std::string>{"Conversion Table Index is out of Bounds"}, BoxTexts());
+
+    char line[256] = "ABC";
+    int length = ApplyConversionTable(line, 3, 256, table);
+    EXPECT_EQ(std::string(line, static_cast<std::size_t>(length)), "[A]bC");
+}

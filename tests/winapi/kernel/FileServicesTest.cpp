@@ -141,6 +141,10 @@ TEST_F(FileServices, CurrentFolderAndFullPaths)
     DosGetCurrentFolder(current);
     char resolved[4096];
     EXPECT_EQ(current, ::realpath(sub.c_str(), resolved));
+    ::mkdir((folder / "t").c_str(), 0755);
+    ::mkdir((folder / "t/u").c_str(), 0755);
+    ::symlink("../t/u", (sub + "/link").c_str());
+    const std::string linkParent = ::realpath((folder / "t").c_str(), resolved);
 
     struct Case {
         std::string path, full;
@@ -155,6 +159,11 @@ TEST_F(FileServices, CurrentFolderAndFullPaths)
         {"//usr///lib/", "/usr/lib/"},
         {"/usr/./lib/../share", "/usr/share"},
         {"/a/.hidden", "/a/.hidden"},
+        {"link/x.tex", current + "/link/x.tex"},
+        {"link/../x.tex", linkParent + "/x.tex"},
+        {"link/../u/", linkParent + "/u/"},
+        {"missing/../x.tex", current + "/missing/../x.tex"},
+        {"missing/../../x.tex", current + "/missing/../../x.tex"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DosFullPathName(c.path), c.full) << c.path;

@@ -6,7 +6,12 @@
 //   exit-in-proc ExitProgram from the window's own procedure
 //   exit-in-box  ExitProgram from a timer while a message box is open
 //   destroy-self the window destroys itself in its handler and then ends the program there
+//   shut-down    the system layer is shut down (twice) before main returns; what comes
+//                after it is refused
+//
+// The window prints the destruction messages it hears.
 #include "winapi/host/QtApplication.h"
+#include "winapi/host/SystemShutdown.h"
 #include "winapi/kernel/Process.h"
 #include "winapi/user/MessageBox.h"
 #include "winapi/user/Queue.h"
@@ -14,6 +19,7 @@
 #include "winapi/user/Window.h"
 #include "winapi/user/WindowScreen.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -23,6 +29,10 @@ std::string mode;
 
 LRESULT EndingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_DESTROY || message == WM_NCDESTROY) {
+        std::printf("%s\n", message == WM_DESTROY ? "WM_DESTROY" : "WM_NCDESTROY");
+        std::fflush(stdout);
+    }
     if (message == kEnd) {
         if (mode == "destroy-self")
             DestroyWindow(hwnd);
@@ -61,6 +71,14 @@ int main(int argc, char** argv)
     Pump();
     if (mode == "return")
         return 0;
+    if (mode == "shut-down") {
+        ShutDownSystemLayer();
+        bool refused = !CreateWindow("EndingWindow", "Late", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, 0, 0, 0, nullptr) &&
+                       !PostMessage(0, kEnd, 0, 0) && !SetTimer(0, 0, 100, EndFromTimer) && !IsWindow(window);
+        std::printf("%s\n", refused ? "refused after the end" : "accepted after the end");
+        ShutDownSystemLayer();
+        return 0;
+    }
     if (mode == "exit-in-box") {
         SetTimer(0, 0, 100, EndFromTimer);
         MessageBox(0, "The program ends while this box is open.", "Ending", MB_OK);

@@ -1,5 +1,6 @@
 #include "editor/EditorWindow.h"
 
+#include "core/delimiters/TexPredicates.h"
 #include "core/services/Busy.h"
 #include "core/services/CaretGeometry.h"
 #include "core/services/CommandIds.h"
@@ -492,6 +493,17 @@ void EditorWindow::DeleteSelectionForInput(bool wrapWhileDeleting)
         SnapshotLine();
     }
     ClearSelection();
+}
+
+bool EditorWindow::AutoWrapApplies() const
+{
+    const TextBuffer& b = Buffer;
+    if (!WrapMode || b.CurLen <= 0)
+        return false;
+    bool formatIndented = Settings.LayoutSettings && Settings.LayoutSettings->FormatIndentedLines;
+    if (b.LineBuffer[0] == ' ' && !formatIndented)
+        return false;
+    return IsParagraphLine(std::string_view(b.LineBuffer, static_cast<std::size_t>(b.CurLen)), ShortName.c_str());
 }
 
 void EditorWindow::ShowVerticalScrollBar(bool show)

@@ -124,6 +124,9 @@ public:
     void ClearSelection();
     void StartSelection();
     void DeleteSelectionForInput(bool wrapWhileDeleting);
+    // Whether typing and edits reformat the caret line's paragraph: wrap mode is on and the
+    // line is a paragraph line for the document's type.
+    bool AutoWrapApplies() const;
     void ShowVerticalScrollBar(bool show);
     void ShowHorizontalScrollBar(bool show);
     // The document window's status bits and their report to the frame (its later layers).

@@ -1,5 +1,8 @@
 #include "core/initfile/InitFileSections.h"
 
+#include "core/delimiters/ActiveStrings.h"
+#include "core/delimiters/DelimiterTable.h"
+#include "core/delimiters/LaTeXModeSettings.h"
 #include "core/text/ConversionTables.h"
 #include "core/initfile/FontSections.h"
 #include "core/highlight/HighlightingSections.h"
@@ -11,9 +14,14 @@ const std::vector<InitFileSection>& BuiltInInitFileSections()
         {11, ReadConversionTablesSection, WriteConversionTablesSection},
         {12, ReadPreferencesSection, WritePreferencesSection},
         {13, ReadTabSection, WriteTabSection},
+        {14, ReadLaTeXModeSection, WriteLaTeXModeSection},
+        {15, ReadMathEnvironmentSection, WriteMathEnvironmentSection},
+        {16, ReadOpenDirectiveSection, WriteOpenDirectiveSection},
         {17, ReadTextModeColorSection, WriteTextModeColorSection},
+        {18, ReadDelimiterSection, WriteDelimiterSection},
         {19, ReadLaTeXErrorSection, WriteLaTeXErrorSection},
         {21, ReadFileNameOptionsSection, WriteFileNameOptionsSection},
+        {22, ReadDelimiterPairSection, WriteDelimiterPairSection},
         {23, ReadLayoutSection, WriteLayoutSection},
         {24, ReadEditorFontSection, WriteEditorFontSection},
         {25, ReadStatusBarFontSection, WriteStatusBarFontSection},
@@ -32,6 +40,8 @@ const std::vector<InitFileSection>& BuiltInInitFileSections()
         {38, ReadStringParameterSection, WriteStringParameterSection},
         {40, ReadEnumerateSection, WriteEnumerateSection},
         {41, ReadPageHeaderSection, WritePageHeaderSection},
+        {42, ReadActiveStringSection, WriteActiveStringSection},
+        {43, ReadParagraphBreakSection, WriteParagraphBreakSection},
     };
     return sections;
 }

@@ -39,6 +39,9 @@ void AllocateRemainingSettingsRecords()
     if (Settings.HighlightingSet)
         FreeHighlightingSet(*Settings.HighlightingSet);
     Settings.HighlightingSet = std::make_unique<HighlightingSet>();
+    Settings.LaTeXModeSettings = NewLaTeXModeSettings();
+    Settings.DelimiterTable = NewDelimiterTable();
+    Settings.ActiveStringTable = NewActiveStringTable();
     Settings.KeptInitSections = std::make_unique<KeptInitSections>();
 }
 
@@ -47,6 +50,9 @@ void FreeSettingsRecords()
     if (Settings.HighlightingSet)
         FreeHighlightingSet(*Settings.HighlightingSet);
     Settings.HighlightingSet.reset();
+    Settings.LaTeXModeSettings.reset();
+    Settings.DelimiterTable.reset();
+    Settings.ActiveStringTable.reset();
     Settings.KeptInitSections.reset();
     FreeConversionTables(Settings.ConversionTableSet);
     if (Settings.LaTeXErrorSettings)

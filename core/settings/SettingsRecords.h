@@ -13,6 +13,9 @@
 // strings, data-file tables) add their member here.
 #pragma once
 
+#include "core/delimiters/ActiveStrings.h"
+#include "core/delimiters/DelimiterTable.h"
+#include "core/delimiters/LaTeXModeSettings.h"
 #include "core/settings/CommandLineBuffer.h"
 #include "core/settings/ConfigurationSettings.h"
 #include "core/text/ConversionTableSet.h"
@@ -63,6 +66,9 @@ struct SettingsRecords {
     std::unique_ptr<::FileTypeFilterSet> FileTypeFilterSet;
     std::unique_ptr<::ConversionTableSet> ConversionTableSet;
     std::unique_ptr<::HighlightingSet> HighlightingSet;  // empty lists until sections 31-33 are read
+    std::unique_ptr<::LaTeXModeSettings> LaTeXModeSettings;
+    std::unique_ptr<::DelimiterTable> DelimiterTable;
+    std::unique_ptr<::ActiveStringTable> ActiveStringTable;
     std::unique_ptr<::KeptInitSections> KeptInitSections;  // replaced by each read of the file
     // Read from the data file after a faultless initialization file.
     std::unique_ptr<::DataFileTables> DataFileTables;

@@ -6,6 +6,7 @@
 #include "core/highlight/DefaultHighlighting.h"
 #include "core/services/FrameWindows.h"
 #include "core/services/PrivateMessages.h"
+#include "core/delimiters/LaTeXModeSettings.h"
 #include "core/settings/SettingsRecords.h"
 #include "editor/EditorWindow.h"
 #include "editor/SelectionSpan.h"
@@ -608,6 +609,37 @@ TEST_F(EditorViewTest, MouseModesCaptureAndChooseTheCursor)
     doc->SetMouseMode(4);
     doc->SetMouseMode(1);
     EXPECT_FALSE(doc->DragTimerActive) << "the auto-scroll timer stops";
+}
+
+TEST_F(EditorViewTest, AutomaticWrapAppliesToParagraphLinesInWrapMode)
+{
+    LaTeXModeSettings& mode = *Settings.LaTeXModeSettings;
+    mode.Options[TexCommentsOption] = mode.Options[BreakCharactersOption] = 1;
+    mode.CommentString = "%";
+    mode.BreakCharacters = "\\";
+    RebuildBreakCharSet(mode);
+    Open(ClientWidth, ClientHeight, "Text of a paragraph.\n indented text\ntext % comment\n\\section{A}\n\n");
+    doc->ShortName = "a.tex";
+    struct Case {
+        LONG Line;
+        bool Wrap, Indented;
+        bool Applies;
+    };
+    const Case cases[] = {
+        {0, true, false, true},  {0, false, false, false}, {1, true, false, false}, {1, true, true, true},
+        {2, true, false, false}, {3, true, false, false},  {4, true, false, false},
+    };
+    for (const Case& c : cases) {
+        doc->WrapMode = c.Wrap;
+        Settings.LayoutSettings->FormatIndentedLines = c.Indented;
+        MoveAndUpdate(0, c.Line);
+        EXPECT_EQ(c.Applies, doc->AutoWrapApplies()) << "line " << c.Line << (c.Wrap ? "" : ", wrap off");
+    }
+    doc->ShortName = "a.txt";
+    mode.Filters[1] = ".tex";  // comments only in TeX files
+    MoveAndUpdate(0, 2);
+    doc->WrapMode = true;
+    EXPECT_TRUE(doc->AutoWrapApplies()) << "the per cent sign begins no comment in another type";
 }
 
 TEST_F(EditorViewTest, InputReplacesASelectionOnlyWhenTheUserAsksOrItIsABullet)

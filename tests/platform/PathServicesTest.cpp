@@ -44,10 +44,14 @@ protected:
     {
         std::string path = folder.Path();
         while (path.size() + 1 + 250 + 1 + 10 < length) {
-            path += "/" + std::string(250, 'd');
+            path += '/';
+            path.append(250, 'd');
             ::mkdir(path.c_str(), 0755);
         }
-        path += "/" + std::string(length - path.size() - 1 - 4, 'f') + ".tex";
+        const std::size_t stem = length - path.size() - 1 - 4;
+        path += '/';
+        path.append(stem, 'f');
+        path += ".tex";
         std::ofstream(path) << "x";
         return path;
     }

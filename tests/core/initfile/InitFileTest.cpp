@@ -336,8 +336,14 @@ TEST_F(SaveInitFileTest, WritesTheHeaderTheSectionsInOrderAndTheEnd)
     std::vector<int> numbers;
     for (const FramedSection& section : ParseFramedSections(bytes))
         numbers.push_back(section.Number);
-    EXPECT_EQ((std::vector<int>{11, 12, 13, 17, 19, 21, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 40, 41, 99}),
-              numbers);
+    // Every section that has a writer, in numeric order, then the end.
+    std::vector<int> written;
+    for (int n = FirstInitFileSection; n <= LastInitFileSection; ++n)
+        if (InitFileSectionFor(n).Write)
+            written.push_back(n);
+    written.push_back(InitFileEndSection);
+    EXPECT_EQ(written, numbers);
+    EXPECT_GE(written.size(), 30u);
     EXPECT_TRUE(BoxTexts().empty());
 }
 
@@ -529,6 +535,7 @@ TEST_F(SaveInitFileTest, GoodFilesAreRecognised)
 TEST_F(SaveInitFileTest, SectionsCanBeRegistered)
 {
     static int reads = 0;
+    const InitFileSection previous = InitFileSectionFor(42);
     ASSERT_TRUE(RegisterInitFileSection(
         42, [](InitFileReader& r) { std::string s; if (r.String(s) && s == "active") ++reads; },
         [](InitFileWriter& w) { w.String("active"); }));
@@ -537,5 +544,5 @@ TEST_F(SaveInitFileTest, SectionsCanBeRegistered)
     ASSERT_TRUE(SaveInitFile(path, false));
     ASSERT_TRUE(LoadInitFile(path));
     EXPECT_EQ(1, reads);
-    RegisterInitFileSection(42, nullptr, nullptr);
+    RegisterInitFileSection(42, previous.Read, previous.Write);
 }

@@ -18,10 +18,48 @@ using namespace std::string_literals;
 namespace {
 const std::string ShippedFile = std::string(TARNEL_SOURCE_DIR) + "/data/tarnel.ini";
 
+// The sections these tests treat as unread: their readers and writers are taken away for
+// the test, whatever this build has for them.
+const std::vector<int> UnreadSections = {14, 15, 16, 20, 42, 43};
+
 class KeptInitSectionsTest : public SettingsTest {
 protected:
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        for (int n : UnreadSections) {
+            registered_.push_back(InitFileSectionFor(n));
+            RegisterInitFileSection(n, nullptr, nullptr);
+        }
+    }
+    void TearDown() override
+    {
+        for (const InitFileSection& section : registered_)
+            RegisterInitFileSection(section.Number, section.Read, section.Write);
+        SettingsTest::TearDown();
+    }
     static std::string ShippedFileWithUnreadSections();
+
+private:
+    std::vector<InitFileSection> registered_;
 };
+
+// Puts a section's body in place of the one the text holds, or inserts the section before
+// the head of `before` when it holds none.
+void PutSection(std::string& bytes, int number, const std::vector<std::string>& body, int before)
+{
+    auto head = [](int n) { return "\r\n*\r\n" + std::to_string(n) + "\r\n"; };
+    std::string lines;
+    for (const std::string& line : body)
+        lines += line + "\r\n";
+    std::size_t at = bytes.find(head(number));
+    if (at == std::string::npos) {
+        bytes.insert(bytes.find(head(before)), head(number) + lines);
+        return;
+    }
+    std::size_t start = at + head(number).size();
+    bytes.replace(start, bytes.find("\r\n*\r\n", start) - start, lines);
+}
 
 // The sections of a written file that no writer of this build wrote, by number.
 std::map<int, std::vector<std::string>> UnwrittenSections(const std::string& bytes)
@@ -34,18 +72,16 @@ std::map<int, std::vector<std::string>> UnwrittenSections(const std::string& byt
 }
 }
 
-// The shipped file with a section 14 after 13 and a section 42 before the end, whose lines
-// look like heads and values the readers would cut.
+// The shipped file with sections 14 and 42 in their places, whose lines look like heads and
+// values the readers would cut.
 std::string KeptInitSectionsTest::ShippedFileWithUnreadSections()
 {
     std::string bytes = ScratchFolder::Read(ShippedFile);
     const std::vector<std::string> fourteen = {
         "*.tex", "*", "*.bib", "", "not a number", std::string(5000, 'x'), "a\rb", "\0"s, "list end", ""};
     const std::vector<std::string> fortyTwo = {"  12", "*.log", "*"};  // "*" right before the real head
-    std::size_t before17 = bytes.find(SectionHead(17));
-    bytes.insert(before17, SectionHead(14) + Lines(fourteen));
-    std::size_t before99 = bytes.rfind(SectionHead(99));
-    bytes.insert(before99, SectionHead(42) + Lines(fortyTwo));
+    PutSection(bytes, 14, fourteen, 17);
+    PutSection(bytes, 42, fortyTwo, 99);
     return bytes;
 }
 

@@ -1,0 +1,3 @@
+#include "core/services/CurrentItemText.h"
+
+std::string CurrentItemText;

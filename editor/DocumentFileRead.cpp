@@ -319,6 +319,8 @@ LRESULT EditorDocument::ReadFile(DWORD status, bool insert, LPCSTR source)
     if (!insert) {
         RepaintAll();
         UpdateCaret();
+        if (!cannotOpen)
+            FillMainFileName();
         UpdateStatus(true);
         if (Parent && !cannotOpen)
             SendMessage(Parent->Handle, UM_SB_READING, GetStatusFlags(), 0);

@@ -204,6 +204,7 @@ LRESULT EditorDocument::SaveFile(LPCSTR copyTarget)
     if (ActiveChild)
         UpdateStatus(false);
     b.LoadLine(b.CurLine);
+    FillMainFileName();
     if (ActiveChild)
         UpdateStatus(true);
     if (Parent)

@@ -70,6 +70,8 @@ public:
     void CheckFileChanged();
     // Writes the leading lines to the macro output file, up to the marker or a blank line.
     void WriteToOutput(bool everyLine, LPCSTR marker);
+    // Writes the selection to the macro output file.
+    void WriteBlock();
 
     // Draws the visible lines that the update rectangle covers.
     virtual void Paint(HDC dc, const PAINTSTRUCT& paint);
@@ -96,10 +98,13 @@ protected:
     virtual bool ChooseCopyName(std::string&) { return false; }
 
     void RefreshWindowBrush();
+    // A project without a main document takes this document's file as its main document.
+    void FillMainFileName();
     void UMReadFile(Message& msg);
     void UMSaveFile(Message& msg);
     void UMCheckFileChanged(Message& msg);
     void UMWriteToOutput(Message& msg);
+    void UMWriteBlock(Message& msg);
     void CMInsertFile(Message& msg);
     void CMCopyAs(Message& msg);
     void WMPaint(Message& msg);

@@ -12,6 +12,7 @@
 #include "tests/support/MessageLoop.h"
 #include "tests/support/ScratchFolder.h"
 #include "winapi/kernel/FileFaults.h"
+#include "winapi/kernel/TextFile.h"
 #include "winapi/user/MessageBox.h"
 #include "winapi/user/Queue.h"
 #include "winapi/user/Window.h"
@@ -241,8 +242,9 @@ TEST_F(DocumentFileTest, EdgeFilesGiveTheirMessagesAndFlagsAndKeepEveryCharacter
         EXPECT_EQ(SendMessage(doc->Handle, UM_READ_FILE, 0, 0), 0);
         EXPECT_TRUE(Lines(*doc) == c.Lines) << Lines(*doc).size() << " lines";
         ASSERT_EQ(boxes.Boxes().size(), c.Message ? 1u : 0u);
-        if (c.Message)
+        if (c.Message) {
             EXPECT_EQ(boxes.Boxes()[0].Text, c.Message);
+        }
         EXPECT_EQ((doc->Status & (StatusReadOnly | StatusInputError)) != 0, c.Flags);
         doc->Buffer.Closing = true;
         DestroyWindow(doc->Handle);
@@ -590,6 +592,76 @@ TEST_F(DocumentFileTest, InsertIntoAnUnmodifiedDocumentMakesItModified)
     DocumentWindow* doc = Open(path);
     doc->InsertFile(part.c_str());
     EXPECT_EQ(doc->GetStatusFlags(), StatusModified);
+}
+
+// ---- Leading lines into the macro output file
+
+TEST_F(DocumentFileTest, LeadingLinesGoToTheMacroOutputFileInTheDocumentsLineEnd)
+{
+    struct Case {
+        const char* Name;
+        WPARAM EveryLine;
+        const char* Marker;
+        const char* Written;
+    };
+    const Case cases[] = {
+        {"up to the first blank line", 1, nullptr, "one\r\ntwo\r\n"},
+        {"up to the marker", 1, "%%end", "one\r\ntwo\r\n\r\nthree\r\n"},
+        {"a marker no line begins with: every line", 1, "none", "one\r\ntwo\r\n\r\nthree\r\n%%end\r\nfour\r\n"},
+        {"empty lines skipped", 0, "none", "one\r\ntwo\r\nthree\r\n%%end\r\nfour\r\n"},
+    };
+    DocumentWindow* doc = OpenDocument((folder / "doc.tex").c_str(), "one\ntwo\n\nthree\n%%end\nfour\n", 40, 10);
+    doc->Buffer.LineEndMode = LineEndCrLf;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string out = folder / "out.txt";
+        TextFile file;
+        ASSERT_TRUE(file.Create(out.c_str()));
+        MacroOutputFile = &file;
+        SendMessage(doc->Handle, UM_WRITE_TO_OUTPUT, c.EveryLine, reinterpret_cast<LPARAM>(c.Marker));
+        MacroOutputFile = nullptr;
+        file.Close();
+        EXPECT_EQ(ReadBytes(out), c.Written);
+    }
+    // Without an open output file nothing happens.
+    SendMessage(doc->Handle, UM_WRITE_TO_OUTPUT, 1, 0);
+}
+
+TEST_F(DocumentFileTest, TheSelectionGoesToTheMacroOutputFilePaddedWhereItReachesBeyondALine)
+{
+    struct Case {
+        const char* Name;
+        LONG ColumnBlock, AnchorCol, AnchorLine, CurCol, CurLine;
+        const char* Written;
+    };
+    const Case cases[] = {
+        {"within one line", 0, 1, 0, 3, 0, "bc"},
+        {"within one line past its end", 0, 2, 1, 6, 1, "    "},
+        {"column block", 1, 1, 0, 4, 2, "bcd\ny  \n23 "},
+        {"stream, caret first", 0, 4, 2, 2, 0, "cdef\nxy\n123 "},
+        {"stream ending past the last line's end", 0, 5, 0, 6, 1, "f\nxy    "},
+    };
+    DocumentWindow* doc = OpenDocument((folder / "doc.tex").c_str(), "abcdef\nxy\n123\n", 40, 10);
+    doc->Buffer.LineEndMode = LineEndLf;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TextBuffer& b = doc->Buffer;
+        b.SelectionMode = 1;
+        b.ColumnBlock = c.ColumnBlock;
+        b.AnchorCol = c.AnchorCol;
+        b.AnchorLine = c.AnchorLine;
+        b.CurCol = c.CurCol;
+        b.CurLine = c.CurLine;
+        b.LoadLine(b.CurLine);
+        std::string out = folder / "block.txt";
+        TextFile file;
+        ASSERT_TRUE(file.Create(out.c_str()));
+        MacroOutputFile = &file;
+        SendMessage(doc->Handle, UM_WRITE_BLOCK, 0, 0);
+        MacroOutputFile = nullptr;
+        file.Close();
+        EXPECT_EQ(ReadBytes(out), c.Written);
+    }
 }
 
 // ---- The text of a line on saving

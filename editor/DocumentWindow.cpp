@@ -200,10 +200,10 @@ bool DocumentWindow::CanClose()
                 bool saveAs = (flags & (StatusNew | StatusReadOnly)) != 0;
                 allowed = AnswerAllowsClose(AskSaveChanges(ReasonChanged), saveAs);
             } else if ((flags & (StatusNew | StatusReadOnly | StatusInputError | StatusOutputError)) == 0) {
-                DWORD stamp = GetFileDateTime(FileName.c_str());
-                if (stamp == 0)
+                FileStamp stamp = DosGetFileStamp(FileName.c_str());
+                if (!stamp.Exists)
                     allowed = AnswerAllowsClose(AskSaveChanges(ReasonCannotOpen), false);
-                else if (Pref(&Preferences::UpdateFiles) && stamp != FileTime)
+                else if (Pref(&Preferences::UpdateFiles) && stamp != FileStampKnown)
                     allowed = AnswerAllowsClose(AskSaveChanges(ReasonModifiedElsewhere), false);
                 else
                     allowed = true;

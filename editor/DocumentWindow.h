@@ -46,12 +46,8 @@ public:
 
     WORD UntitledNumber = 0;
     bool SpellCheckRunning = false;
-    bool CheckingFile = false;
     bool LogLayoutActive = false;
-    bool BackupPending = true;
     bool FullSizeRequested = false;
-    DWORD FileTime = 0;           // DOS date and time of the file when read or saved
-    DWORD LastFileCheckTick = 0;
     DWORD FocusTime = 0;          // ms when the window last gained the focus
     WORD LastCharCode = 1;
     WORD BookmarkScope = 0;

@@ -1,6 +1,7 @@
 #include "editor/EditorDocument.h"
 
 #include "core/services/Busy.h"
+#include "core/services/CommandIds.h"
 #include "core/services/PrivateMessages.h"
 #include "core/text/PathUtils.h"
 #include "editor/BufferSettings.h"
@@ -31,6 +32,13 @@ const HandlerTable& EditorDocument::ClassHandlers()
     static const HandlerTable table(EditorWindow::ClassHandlers(), {
         On(WM_PAINT, &EditorDocument::WMPaint, "paint the update area's cells"),
         On(UM_AFTER_PAINT, &EditorDocument::UMAfterPaint, "repaint the caret cell after a focus paint"),
+        On(UM_READ_FILE, &EditorDocument::UMReadFile, "read the file, or insert it"),
+        On(UM_SAVE_FILE, &EditorDocument::UMSaveFile, "save the file, an auto-save copy or a copy"),
+        On(UM_CHECK_FILE_CHANGED, &EditorDocument::UMCheckFileChanged, "offer a reload of a changed file"),
+        On(UM_WRITE_BLOCK, &EditorDocument::UMWriteBlock, "the selection to the macro output file"),
+        On(UM_WRITE_TO_OUTPUT, &EditorDocument::UMWriteToOutput, "leading lines to the macro output file"),
+        On(CommandKey(CM_INSERT_FILE), &EditorDocument::CMInsertFile, "insert a file at the caret"),
+        On(CommandKey(CM_COPY_AS), &EditorDocument::CMCopyAs, "write a copy under another name"),
     });
     return table;
 }

@@ -6,10 +6,12 @@
 
 #include "editor/DelimiterToken.h"
 #include "editor/EditorWindow.h"
+#include "winapi/kernel/FileServices.h"
 #include "winapi/user/Paint.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 constexpr int FileNameLength = 287;  // FileName keeps at most this many characters
 
@@ -50,6 +52,26 @@ public:
     DelimiterTokenStack DelimiterTokens;
     char ScratchLine[LineBufferSize] = {};
     LONG NulCharCount = 0, InputTabCount = 0;  // of the last read
+    bool BackupPending = true;    // until the first save that made a backup
+    bool CheckingFile = false;
+    DWORD FileTime = 0;           // DOS date and time of the file when read or saved
+    FileStamp FileStampKnown;     // modification time and size, what the change check compares
+    DWORD LastFileCheckTick = 0;
+
+    // Reads the file `source` (FileName when null): the whole file in place of the text,
+    // or inserted before the caret line. 1 when the file cannot be opened, else 0.
+    LRESULT ReadFile(DWORD status, bool insert, LPCSTR source = nullptr);
+    // Saves to FileName, to the auto-save copy, or to copyTarget when CopyAsActive; 1 when the
+    // save failed and the user chose Abort, else 0.
+    LRESULT SaveFile(LPCSTR copyTarget);
+    // Inserts the file before the caret line (splitting it at the caret) and selects it.
+    void InsertFile(LPCSTR path);
+    // Offers a reload when another program changed or removed the file.
+    void CheckFileChanged();
+    // Writes the leading lines to the macro output file, up to the marker or a blank line.
+    void WriteToOutput(bool everyLine, LPCSTR marker);
+    // Writes the selection to the macro output file.
+    void WriteBlock();
 
     // Draws the visible lines that the update rectangle covers.
     virtual void Paint(HDC dc, const PAINTSTRUCT& paint);
@@ -71,7 +93,20 @@ public:
     const HandlerTable& Handlers() const override { return ClassHandlers(); }
 
 protected:
+    // The file dialogs of Insert File and Copy As: true with a path chosen.
+    virtual bool ChooseFileToInsert(std::string&) { return false; }
+    virtual bool ChooseCopyName(std::string&) { return false; }
+
     void RefreshWindowBrush();
+    // A project without a main document takes this document's file as its main document.
+    void FillMainFileName();
+    void UMReadFile(Message& msg);
+    void UMSaveFile(Message& msg);
+    void UMCheckFileChanged(Message& msg);
+    void UMWriteToOutput(Message& msg);
+    void UMWriteBlock(Message& msg);
+    void CMInsertFile(Message& msg);
+    void CMCopyAs(Message& msg);
     void WMPaint(Message& msg);
     void UMAfterPaint(Message& msg);
 };

@@ -121,12 +121,12 @@ TEST_P(DocumentCloseTest, AsksAndActsOnTheAnswer)
     // As reading the file leaves it.
     if (c.Document != Kind::New) {
         doc->Status = c.Document == Kind::ReadOnly ? StatusReadOnly : 0;
-        doc->FileTime = GetFileDateTime(path.c_str());
+        doc->FileStampKnown = DosGetFileStamp(path.c_str());
     }
     if (c.Document == Kind::Deleted)
         std::filesystem::remove(path);
     if (c.Document == Kind::ChangedElsewhere)
-        doc->FileTime -= 2;
+        doc->FileStampKnown.Nanoseconds ^= 1;  // less than any packed stamp can tell
     if (c.Modified)
         Type(doc->Buffer, "x");
     std::string name = doc->FileName;
@@ -204,7 +204,7 @@ TEST_F(DocumentWindowTest, TheRememberedEntryHoldsTheDocumentsState)
     std::ofstream(path) << "one\ntwo\nthree\n";
     DocumentWindow* doc = OpenDocument(path.c_str(), "one\ntwo\nthree\n", 20, 3);
     doc->Status = StatusReadOnly;
-    doc->FileTime = GetFileDateTime(path.c_str());
+    doc->FileStampKnown = DosGetFileStamp(path.c_str());
     doc->InsertMode = true;
     doc->NoTranslation = true;
     doc->Buffer.ColumnBlock = 1;
@@ -235,7 +235,7 @@ TEST_F(DocumentWindowTest, ClosingTheMainFileReleasesItOnlyWhenTheWindowGoes)
     project.EnableMainFile = 1;
     DocumentWindow* doc = OpenDocument(path.c_str(), "x\n", 20, 3);
     doc->Status = 0;
-    doc->FileTime = GetFileDateTime(path.c_str());
+    doc->FileStampKnown = DosGetFileStamp(path.c_str());
     EXPECT_TRUE(doc->CanClose());
     EXPECT_EQ(project.MainFile, path) << "another document may still refuse the close";
     EXPECT_TRUE(frame->RememberedFiles.empty());

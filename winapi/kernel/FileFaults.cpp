@@ -19,6 +19,8 @@ struct Fault {
 struct Faults {
     Fault write;
     long long writeBudget = 0;
+    Fault read;
+    long long readBudget = 0;
     Fault create;
     Fault close;
     Fault rename;
@@ -35,6 +37,12 @@ void InjectWriteFailure(long long bytes, std::string_view onlyPath)
 {
     State().write.Arm(onlyPath);
     State().writeBudget = bytes < 0 ? 0 : bytes;
+}
+
+void InjectReadFailure(long long bytes, std::string_view onlyPath)
+{
+    State().read.Arm(onlyPath);
+    State().readBudget = bytes < 0 ? 0 : bytes;
 }
 
 void InjectCreateFailure(std::string_view onlyPath) { State().create.Arm(onlyPath); }
@@ -54,6 +62,17 @@ void CountWritten(std::string_view path, long long bytes)
 {
     if (State().write.AppliesTo(path))
         State().writeBudget -= bytes < State().writeBudget ? bytes : State().writeBudget;
+}
+
+long long ReadableBytes(std::string_view path, long long wanted)
+{
+    if (!State().read.AppliesTo(path) || wanted == 0)
+        return wanted;
+    if (State().readBudget == 0)
+        return -1;
+    long long allowed = wanted < State().readBudget ? wanted : State().readBudget;
+    State().readBudget -= allowed;
+    return allowed;
 }
 
 bool CreateFails(std::string_view path) { return State().create.AppliesTo(path); }

@@ -121,8 +121,11 @@ LONG _lread(HFILE file, LPVOID buffer, UINT count)
         return Fail(EBADF);
     if (count > 0x7FFFFFFFu)
         return Fail(EINVAL);
+    long long allowed = FileFaults::ReadableBytes(f->path, count);
+    if (allowed < 0)
+        return Fail(EIO);
     for (;;) {
-        ssize_t n = ::read(f->descriptor, buffer, count);
+        ssize_t n = ::read(f->descriptor, buffer, static_cast<std::size_t>(allowed));
         if (n >= 0)
             return static_cast<LONG>(n);
         if (errno != EINTR)

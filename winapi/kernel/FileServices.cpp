@@ -195,6 +195,19 @@ int DosGetFileTime(LPCSTR path, DWORD& packed)
     return DOS_OK;
 }
 
+FileStamp DosGetFileStamp(LPCSTR path)
+{
+    FileStamp stamp;
+    struct stat st {};
+    if (!path || ::stat(path, &st) != 0)
+        return stamp;
+    stamp.Exists = true;
+    stamp.Seconds = st.st_mtim.tv_sec;
+    stamp.Nanoseconds = st.st_mtim.tv_nsec;
+    stamp.Size = st.st_size;
+    return stamp;
+}
+
 int DosGetOpenFileTime(HFILE file, DWORD& packed)
 {
     struct stat st {};

@@ -52,6 +52,18 @@ std::time_t UnpackDosDateTime(DWORD packed);
 int DosGetFileTime(LPCSTR path, DWORD& packed);
 int DosGetOpenFileTime(HFILE file, DWORD& packed);
 
+// What tells a change of a file by another program: the full modification time and the size
+// (the packed DOS stamp steps by 2 seconds and misses quick rewrites). Exists is false, and
+// the rest 0, when the path names nothing.
+struct FileStamp {
+    bool Exists = false;
+    long long Seconds = 0;
+    long Nanoseconds = 0;
+    long long Size = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp DosGetFileStamp(LPCSTR path);
+
 // The one current folder, absolute, without a trailing "/" except for the root "/".
 int DosGetCurrentFolder(std::string& folder);
 int DosChangeFolder(LPCSTR path);

@@ -42,6 +42,18 @@ mode_t ReplacementMode(const std::string& target)
     return 0666 & ~CurrentUmask();
 }
 
+// Forces the folder entry of a renamed file to the disk, so that the rename survives a crash.
+void CommitFolderOf(const std::string& target)
+{
+    std::size_t slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : target.substr(0, slash);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 std::string ReplacementTemplate(const std::string& target)
 {
     std::size_t slash = target.rfind('/');
@@ -50,6 +62,12 @@ std::string ReplacementTemplate(const std::string& target)
     return folder + "." + name + ".XXXXXX";
 }
 }
+
+namespace {
+bool commitReplacements = true;
+}
+
+void SetReplacementCommit(bool on) { commitReplacements = on; }
 
 TextFile::TextFile() = default;
 
@@ -265,7 +283,7 @@ bool TextFile::Close()
     bool writing = mode_ == Mode::Writing;
     if (writing && error_ == 0) {
         Flush();
-        if (!replacementPath_.empty() && error_ == 0)
+        if (!replacementPath_.empty() && error_ == 0 && commitReplacements)
             Commit();
     }
     if (_lclose(file_) != 0)
@@ -282,6 +300,8 @@ bool TextFile::Close()
                 : DosRenameFile(replacementPath_.c_str(), target.c_str());
             if (result != DOS_OK)
                 SetError(result);
+            else if (commitReplacements)
+                CommitFolderOf(target);
         }
         if (error_ != 0)
             ::unlink(replacementPath_.c_str());

@@ -21,6 +21,10 @@ constexpr int IO_NOT_OPEN = 103;
 constexpr int IO_NOT_OPEN_FOR_INPUT = 104;
 constexpr int IO_NOT_OPEN_FOR_OUTPUT = 105;
 
+// Whether a replacement is forced to the disk (file and folder) before it takes the target's
+// place; on by default. Benchmarks turn it off to measure the program's own cost.
+void SetReplacementCommit(bool on);
+
 class TextFile {
 public:
     enum class LineEnd { CrLf, Lf };

@@ -19,6 +19,7 @@
 #include "winapi/user/WindowScreen.h"
 #include "winapi/user/WindowScreenInternal.h"
 #include "winapi/host/WindowWidget.h"
+#include "winapi/menu/MenuBarView.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -213,6 +214,8 @@ void LayOut(WindowRecord& w)
         widget->setVisible(shown);
         widget->FollowRecord();
     }
+    int width = w.WindowRect.right - w.WindowRect.left - 2 * n.Frame;
+    LayOutMenuBar(w, n.Menu > 0 ? QRect(n.Frame - host.left, n.Frame + n.Caption - host.top, width, n.Menu) : QRect());
 }
 
 void DetachWidgets(WindowSurface& s)
@@ -226,6 +229,7 @@ void DetachWidgets(WindowSurface& s)
         bar = nullptr;
     }
     s.Client = nullptr;
+    s.MenuBar = nullptr;
 }
 }
 
@@ -474,6 +478,13 @@ void UpdateCaptions(HWND hwnd)
         if ((w->Style & WS_CAPTION) == WS_CAPTION && w->Surface && w->Surface->Frame)
             w->Surface->Frame->update();
     }
+}
+
+void RedrawWindowFrame(HWND hwnd)
+{
+    WindowRecord* w = FindWindowRecord(hwnd);
+    if (w && w->Surface && w->Surface->Frame)
+        w->Surface->Frame->update();
 }
 
 void HostFocusChanged(HWND focus)

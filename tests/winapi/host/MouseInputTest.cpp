@@ -1,6 +1,7 @@
 #include "tests/winapi/ScreenTestSupport.h"
 
 #include "tests/support/MessageLoop.h"
+#include "winapi/host/EventLoop.h"
 #include "winapi/user/Cursor.h"
 #include "winapi/user/CursorImage.h"
 #include "winapi/user/Focus.h"
@@ -229,6 +230,12 @@ TEST_F(MouseInputTest, NonClientPartsGiveTheirHitCodes)
     QMouseEvent press(QEvent::MouseButtonPress, onCaption, docFrame->mapToGlobal(onCaption), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(docFrame, &press);
+    // The press starts moving the window; the release, while that runs, ends it.
+    ScheduleInMessageLoop(30, [docFrame, onCaption] {
+        QMouseEvent release(QEvent::MouseButtonRelease, onCaption, docFrame->mapToGlobal(onCaption), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(docFrame, &release);
+    });
     RunUntilIdle();
     ASSERT_EQ(windows.Received(WM_NCLBUTTONDOWN).size(), 1u);
     EXPECT_EQ(windows.Received(WM_NCLBUTTONDOWN)[0].WParam, HTCAPTION);

@@ -4,6 +4,7 @@
 
 #include "winapi/host/AnsiQt.h"
 #include "winapi/user/Caret.h"
+#include "winapi/user/CursorImage.h"
 #include "winapi/gdi/DeviceContext.h"
 #include "winapi/user/Focus.h"
 #include "winapi/gdi/Gdi.h"
@@ -22,6 +23,8 @@
 #include "winapi/menu/MenuBarView.h"
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPainter>
@@ -180,8 +183,18 @@ void CreateWidgets(WindowRecord& w, QWidget* parent)
     }
     WindowSurface& s = SurfaceOf(w);
     auto frame = std::make_unique<WindowFrameWidget>(w.Handle, parent, FlagsFor(w));
-    if (IsTopLevel(w))
+    if (IsTopLevel(w)) {
         frame->setCursor(HostCursor());
+        if (const IconPicture* icon = IconPictureOf(w.Class->Icon)) {
+            QImage image(icon->Width, icon->Height, QImage::Format_ARGB32);
+            for (int y = 0; y < icon->Height; ++y)
+                for (int x = 0; x < icon->Width; ++x) {
+                    DWORD rgb = icon->Pixels[static_cast<std::size_t>(y * icon->Width + x)];
+                    image.setPixel(x, y, rgb == kTransparentPixel ? 0 : (0xFF000000u | rgb));
+                }
+            frame->setWindowIcon(QIcon(QPixmap::fromImage(image)));
+        }
+    }
     s.Client = new WindowClientWidget(w.Handle, frame.get());
     s.Frame = std::move(frame);
     BackingOf(w);

@@ -2,6 +2,7 @@
 
 #include "winapi/host/AnsiQt.h"
 #include "winapi/user/Caret.h"
+#include "winapi/user/CursorImage.h"
 #include "winapi/user/Focus.h"
 #include "winapi/gdi/Gdi.h"
 #include "winapi/host/KeyInput.h"
@@ -47,11 +48,18 @@ void PaintChildFrame(QPainter& p, const WindowRecord& w, const NonClientLayout& 
     p.drawRect(all.adjusted(0, 0, -1, -1));
 }
 
-// A minimized child window shows a page with a folded corner (the program's icons are not
-// drawn yet).
-void PaintDocumentIcon(QPainter& p, QRect r)
+// A minimized child window shows its class icon on the workspace colour; without one, a page
+// with a folded corner.
+void PaintIcon(QPainter& p, QRect r, const IconPicture* picture)
 {
     p.fillRect(r, SysColor(COLOR_APPWORKSPACE));
+    if (picture) {
+        for (int y = 0; y < picture->Height && y < r.height(); ++y)
+            for (int x = 0; x < picture->Width && x < r.width(); ++x)
+                if (DWORD rgb = picture->Pixels[static_cast<std::size_t>(y * picture->Width + x)]; rgb != kTransparentPixel)
+                    p.fillRect(QRect(r.left() + x, r.top() + y, 1, 1), QColor(QRgb(rgb)));
+        return;
+    }
     QRect page = r.adjusted(6, 2, -6, -2);
     int fold = 8;
     QPoint outline[5] = {page.topLeft(), QPoint(page.right() - fold, page.top()), QPoint(page.right(), page.top() + fold),
@@ -252,7 +260,7 @@ void WindowClientWidget::paintEvent(QPaintEvent* event)
     }
     p.drawImage(area.topLeft(), w->Surface->Backing, area);
     if ((w->Style & (WS_CHILD | WS_MINIMIZE)) == (WS_CHILD | WS_MINIMIZE))
-        PaintDocumentIcon(p, rect());
+        PaintIcon(p, rect(), IconPictureOf(w->Class->Icon));
     RECT caret;
     bool grey = false;
     if (CaretShownIn(window_, &caret, &grey)) {

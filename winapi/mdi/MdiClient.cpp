@@ -2,6 +2,8 @@
 // procedures.
 #include "winapi/mdi/Mdi.h"
 
+#include "winapi/mdi/MdiInternal.h"
+
 #include "winapi/menu/Menu.h"
 #include "winapi/menu/MenuRecord.h"
 #include "winapi/user/Cursor.h"
@@ -9,6 +11,8 @@
 #include "winapi/user/Keyboard.h"
 #include "winapi/user/NonClient.h"
 #include "winapi/user/Paint.h"
+#include "winapi/gdi/Gdi.h"
+#include "winapi/user/WindowPaint.h"
 #include "winapi/user/Queue.h"
 #include "winapi/user/SystemMetrics.h"
 #include "winapi/user/VirtualKeys.h"
@@ -360,6 +364,7 @@ void Cascade(HWND client, ClientState& s, WPARAM how)
 
 void ArrangeIcons(HWND client, ClientState& s)
 {
+    InvalidateRect(client, nullptr, TRUE);
     RECT r;
     GetClientRect(client, &r);
     int spacingX = GetSystemMetrics(SM_CXICONSPACING), spacingY = GetSystemMetrics(SM_CYICONSPACING);
@@ -388,6 +393,26 @@ void FitMaximized(HWND client, const ClientState& s)
         MoveWindow(child, -n.Frame, -(n.Frame + n.Caption), area.right + 2 * n.Frame + n.VScroll,
                    area.bottom + 2 * n.Frame + n.Caption + n.HScroll, TRUE);
     }
+}
+
+// The application workspace colour (erased by BeginPaint) and the title under each icon.
+void PaintClient(HWND client, const ClientState& s)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(client, &ps);
+    SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    int spacing = GetSystemMetrics(SM_CXICONSPACING);
+    for (HWND child : s.Children) {
+        if (!IsIconic(child) || !IsWindowVisible(child))
+            continue;
+        WindowRecord* c = FindWindowRecord(child);
+        int centre = (c->WindowRect.left + c->WindowRect.right) / 2;
+        RECT title{centre - spacing / 2, c->WindowRect.bottom + 2, centre + spacing / 2, c->WindowRect.bottom + 34};
+        DrawText(dc, c->Text.c_str(), -1, &title, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    }
+    EndPaint(client, &ps);
 }
 
 LRESULT SetMenuMessage(ClientState& s, LPARAM lParam)
@@ -443,13 +468,7 @@ LRESULT ClientProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return MAKELPARAM(s->Active, s->Active && IsZoomed(s->Active) ? 1 : 0);
     case WM_MDISETMENU: return SetMenuMessage(*s, lParam);
     case WM_SIZE: FitMaximized(hwnd, *s); return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_PAINT: {
-        // The application workspace colour, erased by BeginPaint.
-        PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT: PaintClient(hwnd, *s); return 0;
     case WM_SETFOCUS:
         if (s->Active && IsWindow(s->Active))
             SetFocus(s->Active);
@@ -567,9 +586,15 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
         if ((s = ClientStateOfChild(hwnd, &client)) != nullptr)
             SyncMaximized(*s);
+        InvalidateRect(client, nullptr, TRUE);  // an icon's title comes or goes
         return r;
     }
+    case WM_MOVE:
+        if (IsIconic(hwnd))
+            InvalidateRect(client, nullptr, TRUE);
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SETTEXT: {
+        InvalidateRect(client, nullptr, TRUE);
         LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
         if ((s = ClientStateOfChild(hwnd, &client)) != nullptr)
             UpdateWindowList(*s);
@@ -607,4 +632,19 @@ BOOL TranslateMDISysAccel(HWND client, const MSG* msg)
         return FALSE;
     SendMessage(active, WM_SYSCOMMAND, command, key);
     return TRUE;
+}
+
+void MdiFrameMenuChanged(HWND frame)
+{
+    for (auto& [client, state] : Clients()) {
+        if (state.Frame != frame)
+            continue;
+        // The old bar keeps no item of the child's: the merge is made again on the new one.
+        if (state.Merged && IsMenu(state.MergedInto) && GetSubMenu(state.MergedInto, 0) == GetSystemMenu(state.Merged, FALSE))
+            RemoveMenu(state.MergedInto, 0, MF_BYPOSITION);
+        state.Merged = 0;
+        state.MergedInto = 0;
+        SyncMaximized(state);
+        UpdateWindowList(state);
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "winapi/base/HandleTable.h"
 #include "winapi/base/Text.h"
+#include "winapi/mdi/MdiInternal.h"
 #include "winapi/menu/MenuRecord.h"
 #include "winapi/user/WindowRecord.h"
 #include "winapi/user/WindowScreen.h"
@@ -397,6 +398,7 @@ BOOL SetMenu(HWND hwnd, HMENU menu)
     SetWindowPos(hwnd, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     RedrawMenuBar(hwnd);
+    MdiFrameMenuChanged(hwnd);
     return TRUE;
 }
 

@@ -116,9 +116,9 @@ void NcButtonDownDefault(HWND hwnd, int hit, LPARAM lParam)
         command = SC_SIZE + static_cast<WPARAM>(hit - HTLEFT + 1);
     else if (hit == HTSYSMENU)
         command = SC_MOUSEMENU;
-    else if (hit == HTMINBUTTON)
+    else if (hit == HTMINBUTTON && TrackCaptionButton(hwnd, hit))
         command = SC_MINIMIZE;
-    else if (hit == HTMAXBUTTON)
+    else if (hit == HTMAXBUTTON && TrackCaptionButton(hwnd, hit))
         command = IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE;
     if (command)
         SendMessage(hwnd, WM_SYSCOMMAND, command, lParam);

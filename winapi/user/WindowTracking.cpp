@@ -86,9 +86,11 @@ void TrackMoveSize(HWND hwnd, WPARAM command)
             PostQuitMessage(static_cast<int>(static_cast<short>(msg.wParam)));
             break;
         }
-        if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
+        // A release that came before the capture arrives as WM_NCLBUTTONUP.
+        if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP || msg.message == WM_NCMOUSEMOVE ||
+            msg.message == WM_NCLBUTTONUP) {
             Place(hwnd, Tracked(start, edges, from, msg.pt));
-            done = msg.message == WM_LBUTTONUP;
+            done = msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP;
         } else if (IsKeyMessage(msg.message)) {
             if (msg.message == WM_KEYDOWN && (msg.wParam == VK_ESCAPE || msg.wParam == VK_RETURN)) {
                 cancelled = msg.wParam == VK_ESCAPE;
@@ -103,4 +105,36 @@ void TrackMoveSize(HWND hwnd, WPARAM command)
         ReleaseCapture();
     if (cancelled && IsWindow(hwnd))
         Place(hwnd, start);
+}
+
+bool TrackCaptionButton(HWND hwnd, int hit)
+{
+    if (!IsWindow(hwnd))
+        return false;
+    SetCapture(hwnd);
+    bool chosen = false;
+    MSG msg;
+    for (bool done = false; !done && IsWindow(hwnd) && GetCapture() == hwnd;) {
+        if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            WaitMessage();
+            continue;
+        }
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(static_cast<short>(msg.wParam)));
+            break;
+        }
+        if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) {
+            LPARAM at = MAKELPARAM(static_cast<WORD>(msg.pt.x), static_cast<WORD>(msg.pt.y));
+            chosen = static_cast<short>(SendMessage(hwnd, WM_NCHITTEST, 0, at)) == hit;
+            done = true;
+        } else if (IsKeyMessage(msg.message)) {
+            done = msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE;
+        } else if (!IsMouseMessage(msg.message)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    return chosen && IsWindow(hwnd);
 }

@@ -196,8 +196,12 @@ TEST_F(MouseInputTest, TheClassCursorShowsOnTheDesktopAndMovesAreCoalesced)
     ShowCursor(TRUE);
     EXPECT_EQ(shown(), Qt::WaitCursor);
 
-    // A program cursor shows the image the resources give it.
-    HCURSOR drag = LoadCursor(1, MAKEINTRESOURCE(3));
+    // A program cursor shows the image the resources give it: the shipped cursor 3 has one,
+    // a cursor without a resource shows the arrow until it gets one.
+    SetCursor(LoadCursor(1, MAKEINTRESOURCE(3)));
+    EXPECT_EQ(shown(), Qt::BitmapCursor);
+    EXPECT_EQ(FrameOf(w)->cursor().hotSpot(), QPoint(0, 0)) << "the tip of its arrow";
+    HCURSOR drag = LoadCursor(1, MAKEINTRESOURCE(99));
     SetCursor(drag);
     EXPECT_EQ(shown(), Qt::ArrowCursor) << "until it has an image";
     BYTE andMask[32 * 4], xorMask[32 * 4];

@@ -7,6 +7,7 @@
 #include "winapi/mdi/Mdi.h"
 #include "winapi/menu/Menu.h"
 #include "winapi/menu/MenuTemplate.h"
+#include "winapi/user/Cursor.h"
 #include "winapi/user/Focus.h"
 #include "winapi/user/Queue.h"
 #include "winapi/user/SystemMetrics.h"
@@ -207,10 +208,18 @@ TEST_F(MdiTest, AMaximizedChildStaysMaximizedAndPutsItsSystemMenuFirstInTheBar)
     EXPECT_TRUE(IsZoomed(d)) << "a child created while one is maximized starts maximized";
     EXPECT_EQ(GetSubMenu(bar, 0), GetSystemMenu(d, FALSE));
 
+    // A new bar (as a rebuild may set): the maximized child's system menu moves to it.
+    HMENU old = bar;
+    bar = ReadMenuTemplate("POPUP \"&TeX\"\n MENUITEM \"&Compile\" 40960\nEND\n", nullptr);
+    SetMenu(frame, bar);
+    EXPECT_EQ(GetSubMenu(bar, 0), GetSystemMenu(d, FALSE));
+    EXPECT_EQ(GetMenuItemCount(old), 3) << "and leaves the old one";
+    DestroyMenu(old);
+
     SendMessage(d, WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_FALSE(IsZoomed(d));
-    EXPECT_EQ(GetMenuItemCount(bar), 3) << "restored, the bar is the frame's own again";
-    EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 0), 42311u);
+    EXPECT_EQ(GetMenuItemCount(bar), 1) << "restored, the bar is the frame's own again";
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 0), 40960u);
 }
 
 TEST_F(MdiTest, TileAndCascadeLayTheChildrenOutInTheClientArea)
@@ -315,9 +324,15 @@ TEST_F(MdiTest, TheCaptionBoxesHaveTheirHitCodesAndCommands)
     POINT max{w.right - frame - size / 2 - w.left, y - w.top};
     POINT origin{0, 0};
     ClientToScreen(a, &origin);
-    ClickHost(a, w.left + max.x - origin.x, w.top + max.y - origin.y);
+    int bx = w.left + max.x - origin.x, by = w.top + max.y - origin.y;
+    SendHostMouse(a, HostMouse::Press, bx, by);
+    SendHostMouse(a, HostMouse::Move, bx - 60, by);
+    SendHostMouse(a, HostMouse::Release, bx - 60, by);
     RunUntilIdle();
-    EXPECT_TRUE(IsZoomed(a)) << "the maximize button";
+    EXPECT_FALSE(IsZoomed(a)) << "released off the button: nothing";
+    ClickHost(a, bx, by);
+    RunUntilIdle();
+    EXPECT_TRUE(IsZoomed(a)) << "the maximize button, released on it";
 }
 
 // The frame as shown with the open popup drawn over it where it stands on the screen.
@@ -338,6 +353,7 @@ void SaveWithOpenMenu(HWND frame, const char* name, bool* saved)
 
 TEST_F(MdiTest, ScreenshotsOfTheFrameWithAnOpenMenu)
 {
+    SetClassWord(children[0], GCW_HICON, LoadIcon(1, "TRN_IconDoc"));  // the document class's icon
     ShowWindow(children[0], SW_MINIMIZE);
     SendMessage(client, WM_MDIICONARRANGE, 0, 0);
     SendMessage(client, WM_MDICASCADE, 0, 0);

@@ -69,6 +69,18 @@ TEST_F(ParagraphCommands, FormatSelectionReflowsEveryParagraphAndKeepsTheCaretIn
     EXPECT_EQ(text, Text());
 }
 
+TEST_F(ParagraphCommands, FormattingStopsAtEnvironmentsSectionsAndCommentLines)
+{
+    Settings.LayoutSettings->RightMargin = 70;
+    const std::string text = "Words before\n\\begin{itemize}\nitem words\n% a comment\nmore words\n\\section{S}\nlast words\n";
+    Open(text);
+    RunParagraphCommand(*doc, CM_FORMAT_SELECTION);
+    EXPECT_EQ(text, Text()) << "no line joins across a limit";
+    Open("one\ntwo\n\\end{itemize}\nthree\nfour\n");
+    RunParagraphCommand(*doc, CM_FORMAT_SELECTION);
+    EXPECT_EQ("one two\n\\end{itemize}\nthree four\n", Text());
+}
+
 TEST_F(ParagraphCommands, FormatParagraphWithASelectionUsesItsColumnsForThisRunOnly)
 {
     Settings.LayoutSettings->RightMargin = 70;

@@ -2,6 +2,7 @@
 
 #include "core/services/Busy.h"
 #include "core/services/CaretGeometry.h"
+#include "core/services/CommandIds.h"
 #include "core/services/FrameWindows.h"
 #include "core/services/MessageBoxes.h"
 #include "core/services/MousePointer.h"
@@ -9,6 +10,7 @@
 #include "core/settings/SettingsRecords.h"
 #include "core/text/PathUtils.h"
 #include "editor/BufferSettings.h"
+#include "editor/ParagraphCommands.h"
 #include "platform/PathServices.h"
 #include "winapi/kernel/Clock.h"
 #include "winapi/user/Caret.h"
@@ -270,9 +272,49 @@ const HandlerTable& DocumentWindow::ClassHandlers()
         On(WM_MENUSELECT, &DocumentWindow::WMMenuSelect, "menu hints in the status bar"),
         On(WM_DESTROY, &DocumentWindow::WMDestroy, "remembered file, main file and the text"),
         On(UM_REFRESH_STATUS, &DocumentWindow::UMRefreshStatus, "forced status report"),
+        On(CommandKey(CM_FIND), &DocumentWindow::CmSearch, "Find Text dialog and the search"),
+        On(CommandKey(CM_REPLACE), &DocumentWindow::CmSearch, "Replace Text dialog, the prompt and Replace All"),
+        On(CommandKey(CM_FIND_NEXT), &DocumentWindow::CmSearch, "the next match without a dialog"),
+        On(CommandKey(CM_FIND_REVERSE), &DocumentWindow::CmSearch, "the next match the other way"),
+        On(CommandKey(CM_FIND_NEXT_FORWARD), &DocumentWindow::CmSearch, "the next match forward"),
+        On(CommandKey(CM_FIND_NEXT_BACKWARD), &DocumentWindow::CmSearch, "the next match backward"),
+        On(UM_SEARCH_NEXT_DOCUMENT, &DocumentWindow::UMSearchNextDocument, "a search across documents goes on here"),
+        On(CommandKey(CM_FORMAT_PARAGRAPH), &DocumentWindow::CmReshapeText, "reflow the paragraph or the selected lines"),
+        On(CommandKey(CM_SELECT_PARAGRAPH), &DocumentWindow::CmReshapeText, "select the paragraph"),
+        On(CommandKey(CM_FORMAT_SELECTION), &DocumentWindow::CmReshapeText, "reflow every paragraph of the selection"),
+        On(CommandKey(CM_ALIGN_LEFT), &DocumentWindow::CmReshapeText, "align the selected lines left"),
+        On(CommandKey(CM_ALIGN_RIGHT), &DocumentWindow::CmReshapeText, "align the selected lines right"),
+        On(CommandKey(CM_CENTER_LINES), &DocumentWindow::CmReshapeText, "centre the selected lines"),
+        On(CommandKey(CM_JUSTIFY_LINES), &DocumentWindow::CmReshapeText, "justify the selected lines"),
+        On(CommandKey(CM_COMPRESS_BLANKS), &DocumentWindow::CmReshapeText, "one blank between words"),
+        On(CommandKey(CM_REMOVE_TRAILING_BLANKS), &DocumentWindow::CmReshapeText, "no blanks at line ends"),
+        On(CommandKey(CM_APPEND_BLANK), &DocumentWindow::CmReshapeText, "a blank after each selected line"),
+        On(CommandKey(CM_TOGGLE_CASE), &DocumentWindow::CmReshapeText, "toggle the case"),
+        On(CommandKey(CM_CAPITALIZE), &DocumentWindow::CmReshapeText, "capitalize words"),
+        On(CommandKey(CM_UPPER_CASE), &DocumentWindow::CmReshapeText, "upper case"),
+        On(CommandKey(CM_LOWER_CASE), &DocumentWindow::CmReshapeText, "lower case"),
     });
     return table;
 }
+
+void DocumentWindow::CmSearch(Message& msg)
+{
+    switch (LOWORD(msg.WParam)) {
+    case CM_FIND: SearchCommands.CmFind(msg); break;
+    case CM_REPLACE: SearchCommands.CmReplace(msg); break;
+    case CM_FIND_NEXT: msg.Result = static_cast<LRESULT>(SearchCommands.FindNext(msg)); break;
+    case CM_FIND_REVERSE: SearchCommands.FindReverse(msg); break;
+    case CM_FIND_NEXT_FORWARD: SearchCommands.FindNextForward(msg); break;
+    case CM_FIND_NEXT_BACKWARD: SearchCommands.FindNextBackward(msg); break;
+    default: break;
+    }
+}
+
+void DocumentWindow::CmReshapeText(Message& msg) { RunParagraphCommand(*this, LOWORD(msg.WParam)); }
+
+void DocumentWindow::UMSearchNextDocument(Message& msg) { SearchCommands.SearchFromDocumentStart(msg); }
+
+void DocumentWindow::TransformSelectedLines(int mode) { ::TransformSelectedLines(*this, mode); }
 
 void DocumentWindow::EndMouseTracking()
 {

@@ -7,6 +7,7 @@
 
 #include "core/settings/FileHistoryEntry.h"
 #include "editor/EditorDocument.h"
+#include "editor/FindReplace.h"
 #include "editor/PositionMark.h"
 
 #include <array>
@@ -54,6 +55,7 @@ public:
     std::array<PositionMark, 10> Bookmarks{};
     LONG PrintLine = -1;
     bool PrintSelectionOnly = false;
+    ::SearchCommands SearchCommands{*this};
 
     LPCSTR GetClassName() override;
     void GetWindowClass(WNDCLASS& wc) override;
@@ -61,6 +63,7 @@ public:
     // Asks before a modified document (or one whose file went or changed) closes; refuses
     // while an operation polls for cancel.
     bool CanClose() override;
+    void TransformSelectedLines(int mode) override;
     // IDYES, IDNO or IDCANCEL, the window brought to the front first.
     int AskSaveChanges(const char* reason);
 
@@ -81,6 +84,9 @@ protected:
     void WMMenuSelect(Message& msg);
     void WMDestroy(Message& msg);
     void UMRefreshStatus(Message& msg);
+    void CmSearch(Message& msg);
+    void CmReshapeText(Message& msg);
+    void UMSearchNextDocument(Message& msg);
 
 private:
     bool AnswerAllowsClose(int answer, bool saveAs);

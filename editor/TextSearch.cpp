@@ -27,6 +27,12 @@ public:
     }
 
     LONG Span() const { return span_; }  // the columns a match covers; 1 for the empty text
+    // Exact text: candidates are found by a substring search of the whole line at once.
+    bool Exact() const
+    {
+        return length_ > 0 && search_.CaseSensitive && std::strlen(text_) == static_cast<std::size_t>(length_);
+    }
+    const char* Text() const { return text_; }
 
     bool Matches(const char* line, LONG lineLength, LONG s) const
     {
@@ -93,9 +99,55 @@ LineText TextOfLine(const TextBuffer& b, LONG line)
     return {text, static_cast<LONG>(std::strlen(text))};
 }
 
+// How common a character is in TeX text and prose, roughly: 0 for the rarest.
+int Commonness(unsigned char c)
+{
+    static const char common[] = "zqjxkvbywgpfmucdlhrsnioate {}\\_ ";
+    const char* at = c ? std::strchr(common, c) : nullptr;
+    if (at)
+        return 8 + static_cast<int>(at - common);
+    if (c >= 'A' && c <= 'Z')
+        return 2;
+    return c >= 128 ? 0 : 4;
+}
+
+// Forward for an exact text: each line's stored string is scanned once for the text's
+// rarest character, and only where it occurs is the whole text compared; the line's length
+// is taken only at a match (and on the caret line, whose search may start past its end).
+bool SearchForwardExact(const TextBuffer& b, const Matcher& m, const SearchServices& services, LONG& line, LONG& s)
+{
+    const char* needle = m.Text();
+    const std::size_t length = std::strlen(needle);
+    std::size_t key = 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if (Commonness(static_cast<unsigned char>(needle[i])) < Commonness(static_cast<unsigned char>(needle[key])))
+            key = i;
+    const char keyChar = needle[key];
+    for (line = b.CurLine;;) {
+        const char* text = line == b.CurLine ? b.LineBuffer : b.GetLineText(line);
+        if (text) {
+            LONG start = 0;
+            if (line == b.CurLine)
+                start = std::min(b.CurCol, static_cast<LONG>(std::strlen(text)));
+            for (const char* hit = std::strchr(text + start, keyChar); hit; hit = std::strchr(hit + 1, keyChar)) {
+                const char* candidate = hit - key;
+                if (hit - text < start + static_cast<LONG>(key) || std::strncmp(candidate, needle, length) != 0)
+                    continue;
+                s = static_cast<LONG>(candidate - text);
+                if (m.Matches(text, static_cast<LONG>(std::strlen(text)), s))
+                    return true;
+            }
+        }
+        if (++line > b.LineCount || (services.PollCancel && services.PollCancel()))
+            return false;
+    }
+}
+
 // Forward: candidates start at the caret, then at column 0 of each following line.
 bool SearchForward(const TextBuffer& b, const Matcher& m, const SearchServices& services, LONG& line, LONG& s)
 {
+    if (m.Exact())
+        return SearchForwardExact(b, m, services, line, s);
     LONG column = b.CurCol;
     for (line = b.CurLine;;) {
         LineText t = TextOfLine(b, line);

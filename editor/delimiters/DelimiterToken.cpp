@@ -183,7 +183,13 @@ DelimiterRules ReadDelimiterRules(LPCSTR fileName)
     for (int c = 1; c < 256; ++c) {
         rules.Active[static_cast<std::size_t>(c)] = IsDelimiterCharActive(static_cast<char>(c), fileName);
         rules.PairStart[static_cast<std::size_t>(c)] = !rules.Table->Index[static_cast<std::size_t>(c)].empty();
+        rules.Starts[static_cast<std::size_t>(c)] = rules.Active[static_cast<std::size_t>(c)]
+            || rules.PairStart[static_cast<std::size_t>(c)];
     }
+    if (rules.EscapeOn)
+        rules.Starts[static_cast<BYTE>(TexEscapeCharacter)] = true;
+    if (!rules.CommentString.empty())
+        rules.Starts[static_cast<BYTE>(rules.CommentString[0])] = true;
     return rules;
 }
 
@@ -192,6 +198,11 @@ TokenScan NextDelimiterToken(const DelimiterRules& rules, std::string_view text,
 {
     const LONG end = static_cast<LONG>(text.size());
     while (scan < end) {
+        // Most characters start nothing; they are passed without building a token.
+        while (scan < end && !rules.Starts[static_cast<BYTE>(text[scan])])
+            ++scan;
+        if (scan >= end)
+            break;
         if (rules.IsComment(text.substr(static_cast<std::size_t>(scan))))
             break;
         token = DelimiterToken{};

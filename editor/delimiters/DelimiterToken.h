@@ -59,6 +59,7 @@ struct DelimiterRules {
     std::string CommentString;  // empty: no comments
     std::array<bool, 256> Active{};     // IsDelimiterCharActive for each character
     std::array<bool, 256> PairStart{};  // some pair string may begin with the character
+    std::array<bool, 256> Starts{};     // the character may begin a token, a command or a comment
 
     bool Has(DWORD option) const { return (Options & option) != 0; }
     const DelimiterCharEntry& Entry(char c) const { return Table->Entries[static_cast<BYTE>(c)]; }

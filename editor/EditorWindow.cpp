@@ -10,6 +10,7 @@
 #include "core/settings/SettingsRecords.h"
 #include "editor/CaretMoves.h"
 #include "editor/SelectionSpan.h"
+#include "framework/MdiClient.h"
 #include "winapi/user/Caret.h"
 #include "winapi/user/Cursor.h"
 #include "winapi/user/Focus.h"
@@ -51,8 +52,13 @@ char CharacterWidth(const char* text, LONG column)
 }
 
 EditorWindow::EditorWindow(Window* parent, LPCSTR title)
-    : Window(parent, title), Buffer(0, DefaultMaxLineLength), Scroller(std::make_unique<::Scroller>(this, 1, 1, 1, 1))
+    : MdiChild(parent, title), Buffer(0, DefaultMaxLineLength), Scroller(std::make_unique<::Scroller>(this, 1, 1, 1, 1)),
+      mdiChild_(dynamic_cast<MdiClient*>(parent) != nullptr)
 {
+    if (!mdiChild_) {
+        Attr.Style = WS_CHILD | WS_VISIBLE;
+        Attr.X = Attr.Y = Attr.W = Attr.H = 0;
+    }
     Buffer.Scroller = this;
     Buffer.FileNameRef = FileName.c_str();
     Buffer.SecondNameRef = ShortName.c_str();
@@ -520,10 +526,6 @@ void EditorWindow::ShowHorizontalScrollBar(bool show)
         ShowScrollBar(Handle, SB_HORZ, show);
 }
 
-DWORD EditorWindow::GetStatusFlags() { return 0; }
-
-void EditorWindow::UpdateStatus(bool) {}
-
 void EditorWindow::ApplyFontToScroller()
 {
     Scroller->SetUnits(GetAverageCharWidth(), std::max(1, GetLineHeight()));
@@ -569,6 +571,16 @@ void EditorWindow::SetupWindow()
     createdHandle_ = Handle;
     ApplyFontToScroller();
     Window::SetupWindow();
+}
+
+bool EditorWindow::Create() { return mdiChild_ ? MdiChild::Create() : Window::Create(); }
+
+void EditorWindow::DefaultProcessing(Message& msg)
+{
+    if (mdiChild_)
+        MdiChild::DefaultProcessing(msg);
+    else
+        Window::DefaultProcessing(msg);
 }
 
 // ---- Message handlers ---------------------------------------------------------------------

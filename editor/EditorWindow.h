@@ -15,6 +15,7 @@
 #include "editor/BufferView.h"
 #include "editor/PositionHistory.h"
 #include "editor/TextBuffer.h"
+#include "framework/MdiChild.h"
 #include "framework/Scroller.h"
 #include "framework/Window.h"
 
@@ -55,10 +56,28 @@ struct NormalRectangle {
     std::int16_t X = 0, Y = 0, Width = 0, Height = 0;
 };
 
+// Status bits of a document.
+constexpr DWORD StatusNew = 1;
+constexpr DWORD StatusReadOnly = 2;
+constexpr DWORD StatusModified = 4;
+constexpr DWORD StatusInputError = 8;
+constexpr DWORD StatusOutputError = 16;
+
+// The values the status report last sent to the frame; -1: never sent.
+struct SentStatus {
+    LONG SelectionMode = -1;
+    LONG ClipboardHasText = -1;
+    LONG CanUndo = -1, CanRedo = -1;
+    LONG CurCol = -1, CurLine = -1;
+    LONG LineCount = -1;
+    LONG Status = -1;
+    LONG Modes = -1;  // 1 insert, 2 wrap, 4 column block, 8 spell as you type
+};
+
 constexpr UINT DragTimerId = 1;  // the auto-scroll timer of the mouse layer
 constexpr char BulletCharacter = 127;
 
-class EditorWindow : public Window, public BufferView {
+class EditorWindow : public MdiChild, public BufferView {
 public:
     EditorWindow(Window* parent, LPCSTR title);
     ~EditorWindow() override;
@@ -73,6 +92,11 @@ public:
     bool HasFocus = false;
     bool CaretCreated = false;    // the window owns the system caret
     bool WrapMode = false;
+    bool InsertMode = false;
+    bool WatchFile = false;       // "Update": the file is checked for changes by other programs
+    DWORD Status = StatusNew;     // the status bits; Modified as GetStatusFlags last found it
+    DWORD ClipboardHasText = 0;   // at the last status update
+    SentStatus LastSent;
     bool Iconic = false, Maximized = false, FullSize = false;
     NormalRectangle NormalRect;
     std::int32_t LastSystemWindowColor = -1;  // the system window colour painting last saw
@@ -129,8 +153,11 @@ public:
     bool AutoWrapApplies() const;
     void ShowVerticalScrollBar(bool show);
     void ShowHorizontalScrollBar(bool show);
-    // The document window's status bits and their report to the frame (its later layers).
+    // The status bits, Modified taken from the text buffer's change bits; 0 while not Ready.
     virtual DWORD GetStatusFlags();
+    // Reports position, line count, modes, selection, clipboard and undo state to the frame:
+    // what changed since the last report, or everything when forced. An inactive document
+    // reports only its modes, selection, clipboard and undo state, each as "none".
     virtual void UpdateStatus(bool force);
 
     // Units and ranges of the scroller from the editor font and the text.
@@ -146,6 +173,11 @@ public:
     void EndBusyPhase() override;
 
     void SetupWindow() override;
+    // Inside an MDI client the window is an MDI child made through the client; under any
+    // other parent (a test frame, a benchmark) a plain child window.
+    bool Create() override;
+    void DefaultProcessing(Message& msg) override;
+    bool IsMdiChild() const { return mdiChild_; }
 
     static const HandlerTable& ClassHandlers();
     const HandlerTable& Handlers() const override { return ClassHandlers(); }
@@ -175,4 +207,5 @@ private:
     bool ColumnUnchanged(LONG column, const std::vector<HighlightStyle>& styles) const;
     LONG SnapshotWidth() const;
     HWND createdHandle_ = 0;
+    bool mdiChild_ = false;
 };

@@ -1,5 +1,7 @@
 #include "framework/Application.h"
 
+#include "winapi/mdi/Mdi.h"
+#include "winapi/menu/Accelerators.h"
 #include "winapi/user/Queue.h"
 
 namespace {
@@ -60,5 +62,9 @@ bool Application::ProcessAppMsg(MSG& msg)
 }
 
 bool Application::ProcessDialogMessage(MSG&) { return false; }
-bool Application::ProcessMdiAccels(MSG&) { return false; }
-bool Application::ProcessAccels(MSG&) { return false; }
+bool Application::ProcessMdiAccels(MSG& msg) { return MdiClient && TranslateMDISysAccel(MdiClient, &msg); }
+
+bool Application::ProcessAccels(MSG& msg)
+{
+    return Accelerators && MainWindow && MainWindow->Handle && TranslateAccelerator(MainWindow->Handle, Accelerators, &msg);
+}

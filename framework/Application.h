@@ -4,8 +4,9 @@
 //
 // The loop offers each message first to the open modeless dialog, then to the MDI system
 // keys of the MDI client, then to the accelerator table; only a message none of them took
-// is translated and dispatched. The three offers are virtual so that the dialog, MDI and
-// menu layers fill them in; until then they take nothing.
+// is translated and dispatched. The MDI keys go to MdiClient (TranslateMDISysAccel), the
+// accelerators to the main window (TranslateAccelerator); the offers are virtual so that
+// the dialog layer fills in its own.
 #pragma once
 
 #include "framework/Window.h"

@@ -1,6 +1,7 @@
 #include "framework/Window.h"
 
 #include "framework/Application.h"
+#include "framework/Scroller.h"
 #include "winapi/user/Cursor.h"
 #include "winapi/user/Focus.h"
 #include "winapi/user/Queue.h"
@@ -105,6 +106,19 @@ bool Window::Create()
     HMENU menu = (Attr.Style & WS_CHILD) ? Attr.Id : Attr.Menu;
     HWND h = CreateWindowEx(Attr.ExStyle, GetClassName(), Title.c_str(), Attr.Style, Attr.X, Attr.Y, Attr.W, Attr.H,
                             parent, menu, ProgramInstance(), Attr.Param);
+    creating = saved;
+    return h != 0 && Handle == h;
+}
+
+bool Window::CreateVia(const std::function<HWND()>& make)
+{
+    if (Handle)
+        return true;
+    if (!Register())
+        return false;
+    Window* saved = creating;
+    creating = this;
+    HWND h = make();
     creating = saved;
     return h != 0 && Handle == h;
 }
@@ -218,6 +232,8 @@ const HandlerTable& Window::ClassHandlers()
         On(WM_COMMAND, &Window::WMCommand, "route notifications and commands"),
         On(WM_CLOSE, &Window::WMClose, "close on agreement"),
         On(WM_DESTROY, &Window::WMDestroy, "end the loop with the main window"),
+        On(WM_HSCROLL, &Window::DispatchScroll, "scroll bar to the scroller"),
+        On(WM_VSCROLL, &Window::DispatchScroll, "scroll bar to the scroller"),
     };
     return table;
 }
@@ -275,6 +291,20 @@ Window* Window::CommandStart() const
             return w;
     }
     return const_cast<Window*>(this);
+}
+
+void Window::DispatchScroll(Message& msg)
+{
+    ::Scroller* scroller = GetScroller();
+    // A control's scroll bar (hwnd in the high word) is not the window's own.
+    if (!scroller || msg.LParamHi() != 0) {
+        DefaultProcessing(msg);
+        return;
+    }
+    if (msg.Msg == WM_HSCROLL)
+        scroller->HScroll(msg.WParam, static_cast<short>(msg.LParamLo()));
+    else
+        scroller->VScroll(msg.WParam, static_cast<short>(msg.LParamLo()));
 }
 
 void Window::WMClose(Message&) { CloseWindow(); }

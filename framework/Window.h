@@ -23,9 +23,12 @@
 #include "framework/Message.h"
 #include "winapi/user/Window.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+class Scroller;
 
 // The attributes a window is created with.
 struct WindowAttributes {
@@ -128,6 +131,16 @@ protected:
     // A command: the handler of command key wParam on the route described above, else
     // default processing of this window.
     void RouteCommand(Message& msg);
+
+    // Creates the window by another call than CreateWindowEx (an MDI child through its
+    // client), with this object attached to the window's first message; false when no
+    // window came of it.
+    bool CreateVia(const std::function<HWND()>& make);
+
+    // WM_HSCROLL and WM_VSCROLL of the window's own scroll bars go to its scroller
+    // (GetScroller), else to default processing.
+    virtual void DispatchScroll(Message& msg);
+    virtual ::Scroller* GetScroller() { return nullptr; }
 
     // Default processing calls this procedure; an object attached to a control keeps the
     // control's own procedure here.

@@ -3,6 +3,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
+"$top/scripts/bench-peers.sh"
 cmake -S "$top" -B "$top/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNEL_TESTS=OFF > /dev/null
 cmake --build "$top/build/bench"
 for b in "$top"/build/bench/bench/bench_*; do

@@ -7,6 +7,7 @@
 #include "core/initfile/FontSections.h"
 #include "core/highlight/HighlightingSections.h"
 #include "core/settings/SettingsRecords.h"
+#include "core/words/SpellingConfig.h"
 
 const std::vector<InitFileSection>& BuiltInInitFileSections()
 {
@@ -38,6 +39,7 @@ const std::vector<InitFileSection>& BuiltInInitFileSections()
         {36, ReadCustomColorsSection, WriteCustomColorsSection},
         {37, ReadInsertStringSection, WriteInsertStringSection},
         {38, ReadStringParameterSection, WriteStringParameterSection},
+        {39, ReadSpellingSection, WriteSpellingSection},
         {40, ReadEnumerateSection, WriteEnumerateSection},
         {41, ReadPageHeaderSection, WritePageHeaderSection},
         {42, ReadActiveStringSection, WriteActiveStringSection},

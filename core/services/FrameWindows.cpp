@@ -8,6 +8,8 @@ HWND StatusBarHandle = 0;
 HWND ToolBarHandle = 0;
 HWND MdiClientHandle = 0;
 HWND MacroDialogWindow = 0;
+HWND ActiveDocumentHandle = 0;
+bool MenuActive = false;
 std::string DocumentClassName;
 
 void ResetFrameWindows()
@@ -18,6 +20,8 @@ void ResetFrameWindows()
     ToolBarHandle = 0;
     MdiClientHandle = 0;
     MacroDialogWindow = 0;
+    ActiveDocumentHandle = 0;
+    MenuActive = false;
     DocumentClassName.clear();
 }
 

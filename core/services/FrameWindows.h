@@ -16,6 +16,10 @@ extern HWND ToolBarHandle;
 extern HWND MdiClientHandle;
 // The open macro dialog, 0 when none; it owns the standard boxes while it is open.
 extern HWND MacroDialogWindow;
+// The document window the frame's commands work on; 0 when none.
+extern HWND ActiveDocumentHandle;
+// A menu of the frame is being browsed.
+extern bool MenuActive;
 // The per-instance class name of document windows ("TarnelWnd-" and the frame's handle).
 extern std::string DocumentClassName;
 

@@ -43,6 +43,7 @@ void AllocateRemainingSettingsRecords()
     Settings.DelimiterTable = NewDelimiterTable();
     Settings.ActiveStringTable = NewActiveStringTable();
     Settings.KeptInitSections = std::make_unique<KeptInitSections>();
+    Settings.SpellingConfig = NewSpellingConfig();
 }
 
 void FreeSettingsRecords()
@@ -54,6 +55,7 @@ void FreeSettingsRecords()
     Settings.DelimiterTable.reset();
     Settings.ActiveStringTable.reset();
     Settings.KeptInitSections.reset();
+    FreeSpellingConfig(Settings.SpellingConfig);
     FreeConversionTables(Settings.ConversionTableSet);
     if (Settings.LaTeXErrorSettings)
         FreeErrorPatterns(Settings.LaTeXErrorSettings->ErrorPatterns);

@@ -39,6 +39,7 @@
 #include "core/settings/TabSettings.h"
 #include "core/settings/TextModeColorTable.h"
 #include "core/settings/ToolBarSettings.h"
+#include "core/words/SpellingConfig.h"
 
 #include <memory>
 
@@ -70,6 +71,7 @@ struct SettingsRecords {
     std::unique_ptr<::DelimiterTable> DelimiterTable;
     std::unique_ptr<::ActiveStringTable> ActiveStringTable;
     std::unique_ptr<::KeptInitSections> KeptInitSections;  // replaced by each read of the file
+    std::unique_ptr<::SpellingConfig> SpellingConfig;
     // Read from the data file after a faultless initialization file.
     std::unique_ptr<::DataFileTables> DataFileTables;
 };

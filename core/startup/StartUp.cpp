@@ -8,6 +8,7 @@
 #include "core/settings/SettingsRecords.h"
 #include "core/startup/StartupSwitches.h"
 #include "core/startup/ToolBarIcons.h"
+#include "core/words/SpellingConfig.h"
 #include "platform/ApiWrappers.h"
 #include "platform/PlatformFlags.h"
 #include "winapi/kernel/Process.h"
@@ -18,6 +19,7 @@ void InstallStartUpHooks()
     InitFileHooks& hooks = InitFileHooksInForce();
     hooks.CreateSharedResources = [] { CreateSharedResources(); };
     hooks.LoadDataFile = [] { LoadDataFile(); };
+    hooks.WriteModifiedDictionaries = [] { return WriteModifiedDictionaries(); };
 }
 
 StartUpResult EndStartUp(StartUpResult result)

@@ -132,3 +132,9 @@ void CloseRunLog()
     RunLog().reset();
     RunLogActive = false;
 }
+
+void WriteRunLogLine(const std::string& line)
+{
+    if (RunLogActive && RunLog() && RunLog()->WriteLine(line))
+        RunLog()->Commit();
+}

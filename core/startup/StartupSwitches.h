@@ -31,3 +31,5 @@ void ParseStartupSwitches(const std::vector<std::string>& words, const std::stri
 // Creates the run log anew with the version line; RunLogActive tells whether that worked.
 void OpenRunLog(const std::string& path);
 void CloseRunLog();
+// Adds a line to the run log while it is active.
+void WriteRunLogLine(const std::string& line);

@@ -32,3 +32,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
 // Nearest-pixel scaling; negative extents mirror.
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, DWORD rop);
+
+// A bitmap of the program's resources (resources/bitmaps/NAME.bmp, ResourceImages.h), as a
+// colour bitmap the caller owns; 0 when there is none or its file is damaged.
+HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);

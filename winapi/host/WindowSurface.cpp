@@ -4,6 +4,7 @@
 
 #include "winapi/host/AnsiQt.h"
 #include "winapi/user/Caret.h"
+#include "winapi/user/CursorImage.h"
 #include "winapi/gdi/DeviceContext.h"
 #include "winapi/user/Focus.h"
 #include "winapi/gdi/Gdi.h"
@@ -19,8 +20,11 @@
 #include "winapi/user/WindowScreen.h"
 #include "winapi/user/WindowScreenInternal.h"
 #include "winapi/host/WindowWidget.h"
+#include "winapi/menu/MenuBarView.h"
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPainter>
@@ -179,8 +183,18 @@ void CreateWidgets(WindowRecord& w, QWidget* parent)
     }
     WindowSurface& s = SurfaceOf(w);
     auto frame = std::make_unique<WindowFrameWidget>(w.Handle, parent, FlagsFor(w));
-    if (IsTopLevel(w))
+    if (IsTopLevel(w)) {
         frame->setCursor(HostCursor());
+        if (const IconPicture* icon = IconPictureOf(w.Class->Icon)) {
+            QImage image(icon->Width, icon->Height, QImage::Format_ARGB32);
+            for (int y = 0; y < icon->Height; ++y)
+                for (int x = 0; x < icon->Width; ++x) {
+                    DWORD rgb = icon->Pixels[static_cast<std::size_t>(y * icon->Width + x)];
+                    image.setPixel(x, y, rgb == kTransparentPixel ? 0 : (0xFF000000u | rgb));
+                }
+            frame->setWindowIcon(QIcon(QPixmap::fromImage(image)));
+        }
+    }
     s.Client = new WindowClientWidget(w.Handle, frame.get());
     s.Frame = std::move(frame);
     BackingOf(w);
@@ -213,6 +227,8 @@ void LayOut(WindowRecord& w)
         widget->setVisible(shown);
         widget->FollowRecord();
     }
+    int width = w.WindowRect.right - w.WindowRect.left - 2 * n.Frame;
+    LayOutMenuBar(w, n.Menu > 0 ? QRect(n.Frame - host.left, n.Frame + n.Caption - host.top, width, n.Menu) : QRect());
 }
 
 void DetachWidgets(WindowSurface& s)
@@ -226,6 +242,7 @@ void DetachWidgets(WindowSurface& s)
         bar = nullptr;
     }
     s.Client = nullptr;
+    s.MenuBar = nullptr;
 }
 }
 
@@ -474,6 +491,13 @@ void UpdateCaptions(HWND hwnd)
         if ((w->Style & WS_CAPTION) == WS_CAPTION && w->Surface && w->Surface->Frame)
             w->Surface->Frame->update();
     }
+}
+
+void RedrawWindowFrame(HWND hwnd)
+{
+    WindowRecord* w = FindWindowRecord(hwnd);
+    if (w && w->Surface && w->Surface->Frame)
+        w->Surface->Frame->update();
 }
 
 void HostFocusChanged(HWND focus)

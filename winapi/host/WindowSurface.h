@@ -33,6 +33,7 @@ struct WindowSurface {
     std::unique_ptr<QWidget> Frame;
     QWidget* Client = nullptr;  // owned by Frame
     QScrollBar* Bars[2] = {nullptr, nullptr};  // SB_HORZ, SB_VERT; owned by Frame
+    QWidget* MenuBar = nullptr;  // the menu bar of a top-level window (MenuBarView.h); owned by Frame
     QImage Backing;             // client size, Format_RGB32
 
     ScrollBarState Scroll[2];   // SB_HORZ, SB_VERT

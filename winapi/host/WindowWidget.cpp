@@ -2,15 +2,18 @@
 
 #include "winapi/host/AnsiQt.h"
 #include "winapi/user/Caret.h"
+#include "winapi/user/CursorImage.h"
 #include "winapi/user/Focus.h"
 #include "winapi/gdi/Gdi.h"
 #include "winapi/host/KeyInput.h"
 #include "winapi/host/MouseInput.h"
 #include "winapi/user/NonClient.h"
 #include "winapi/host/QtValues.h"
+#include "winapi/base/Rect.h"
 #include "winapi/user/Queue.h"
 #include "winapi/user/WindowRecord.h"
 #include "winapi/host/WindowSurface.h"
+#include "winapi/shell/DropTarget.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -20,11 +23,13 @@
 namespace {
 int hostEventDepth = 0;
 
-// A caption is shown active while the keyboard focus is in its window.
+// A child window's caption is active as WM_NCACTIVATE last set it (the MDI client sends it
+// to the active child), never from where the focus lies; a top-level one while it is active.
 bool CaptionActive(const WindowRecord& w)
 {
-    HWND focus = GetFocus();
-    return focus == w.Handle || IsChild(w.Handle, focus) || GetActiveWindow() == w.Handle;
+    if (w.Style & WS_CHILD)
+        return w.NcActive;
+    return GetActiveWindow() == w.Handle;
 }
 
 // A child window's frame: a border line, and for thicker frames a band of the border colour
@@ -43,6 +48,75 @@ void PaintChildFrame(QPainter& p, const WindowRecord& w, const NonClientLayout& 
     p.drawRect(all.adjusted(0, 0, -1, -1));
 }
 
+// A minimized child window shows its class icon on the workspace colour; without one, a page
+// with a folded corner.
+void PaintIcon(QPainter& p, QRect r, const IconPicture* picture)
+{
+    p.fillRect(r, SysColor(COLOR_APPWORKSPACE));
+    if (picture) {
+        for (int y = 0; y < picture->Height && y < r.height(); ++y)
+            for (int x = 0; x < picture->Width && x < r.width(); ++x)
+                if (DWORD rgb = picture->Pixels[static_cast<std::size_t>(y * picture->Width + x)]; rgb != kTransparentPixel)
+                    p.fillRect(QRect(r.left() + x, r.top() + y, 1, 1), QColor(QRgb(rgb)));
+        return;
+    }
+    QRect page = r.adjusted(6, 2, -6, -2);
+    int fold = 8;
+    QPoint outline[5] = {page.topLeft(), QPoint(page.right() - fold, page.top()), QPoint(page.right(), page.top() + fold),
+                         page.bottomRight(), page.bottomLeft()};
+    p.setPen(SysColor(COLOR_WINDOWFRAME));
+    p.setBrush(Qt::white);
+    p.drawPolygon(outline, 5);
+    p.drawLine(QPoint(page.right() - fold, page.top()), QPoint(page.right() - fold, page.top() + fold));
+    p.drawLine(QPoint(page.right() - fold, page.top() + fold), QPoint(page.right(), page.top() + fold));
+    for (int y = page.top() + fold + 4; y < page.bottom() - 2; y += 4)
+        p.drawLine(page.left() + 3, y, page.right() - 3, y);
+    p.setBrush(Qt::NoBrush);
+}
+
+// A caption button: a raised face with a triangle pointing down (minimize), up (maximize)
+// or both (restore).
+void PaintCaptionButton(QPainter& p, QRect r, int kind)
+{
+    p.fillRect(r, SysColor(COLOR_BTNFACE));
+    p.setPen(SysColor(COLOR_WINDOWFRAME));
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(SysColor(COLOR_BTNHIGHLIGHT));
+    p.drawLine(r.left() + 1, r.top(), r.right(), r.top());
+    p.drawLine(r.left() + 1, r.top(), r.left() + 1, r.bottom());
+    p.setPen(SysColor(COLOR_BTNSHADOW));
+    p.drawLine(r.left() + 1, r.bottom(), r.right(), r.bottom());
+    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+    p.setPen(Qt::NoPen);
+    p.setBrush(SysColor(COLOR_BTNTEXT));
+    int cx = r.center().x() + 1, cy = r.center().y();
+    auto triangle = [&p, cx](int tipY, int baseY) {
+        int half = std::abs(baseY - tipY);
+        QPoint pts[3] = {QPoint(cx, tipY), QPoint(cx - half, baseY), QPoint(cx + half, baseY)};
+        p.drawPolygon(pts, 3);
+    };
+    if (kind == HTMINBUTTON)
+        triangle(cy + 2, cy - 2);
+    else if (kind == HTMAXBUTTON)
+        triangle(cy - 2, cy + 2);
+    else {
+        triangle(cy - 6, cy - 2);
+        triangle(cy + 6, cy + 2);
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+// The system-menu box: a bar like the "-" key in a box of the caption's height.
+void PaintSystemMenuBox(QPainter& p, QRect r)
+{
+    p.fillRect(r, SysColor(COLOR_BTNFACE));
+    p.setPen(SysColor(COLOR_WINDOWFRAME));
+    p.drawLine(r.topRight(), r.bottomRight());
+    QRect bar(r.left() + 3, r.center().y() - 1, r.width() - 7, 3);
+    p.fillRect(bar, Qt::white);
+    p.drawRect(bar);
+}
+
 void PaintChildCaption(QPainter& p, const WindowRecord& w, const NonClientLayout& n, QRect all)
 {
     if (n.Caption <= 0)
@@ -51,8 +125,22 @@ void PaintChildCaption(QPainter& p, const WindowRecord& w, const NonClientLayout
     QRect bar(all.left() + n.Frame, all.top() + n.Frame, all.width() - 2 * n.Frame, n.Caption - 1);
     p.fillRect(bar, SysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     p.fillRect(QRect(bar.left(), bar.bottom() + 1, bar.width(), 1), SysColor(COLOR_WINDOWFRAME));
+    CaptionBoxes boxes = CaptionBoxesOf(w);
+    QRect text = bar;
+    if (!IsRectEmpty(&boxes.SystemMenu)) {
+        PaintSystemMenuBox(p, ToQRect(boxes.SystemMenu));
+        text.setLeft(boxes.SystemMenu.right);
+    }
+    if (!IsRectEmpty(&boxes.Maximize)) {
+        PaintCaptionButton(p, ToQRect(boxes.Maximize), (w.Style & WS_MAXIMIZE) ? 0 : HTMAXBUTTON);
+        text.setRight(boxes.Maximize.left - 1);
+    }
+    if (!IsRectEmpty(&boxes.Minimize)) {
+        PaintCaptionButton(p, ToQRect(boxes.Minimize), HTMINBUTTON);
+        text.setRight(boxes.Minimize.left - 1);
+    }
     p.setPen(SysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-    p.drawText(bar, Qt::AlignCenter, AnsiToQString(w.Text.c_str()));
+    p.drawText(text, Qt::AlignCenter, AnsiToQString(w.Text.c_str()));
 }
 }
 
@@ -96,6 +184,9 @@ bool WindowFrameWidget::event(QEvent* event)
     if (RouteInputEvent(window_, event))
         return true;
     switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: return RouteHostDrop(window_, event);
     case QEvent::Close:
         event->ignore();
         SendMessage(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -168,6 +259,8 @@ void WindowClientWidget::paintEvent(QPaintEvent* event)
         return;
     }
     p.drawImage(area.topLeft(), w->Surface->Backing, area);
+    if ((w->Style & (WS_CHILD | WS_MINIMIZE)) == (WS_CHILD | WS_MINIMIZE))
+        PaintIcon(p, rect(), IconPictureOf(w->Class->Icon));
     RECT caret;
     bool grey = false;
     if (CaretShownIn(window_, &caret, &grey)) {

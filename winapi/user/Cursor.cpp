@@ -1,6 +1,8 @@
 #include "winapi/user/Cursor.h"
 
 #include "winapi/base/HandleTable.h"
+#include "winapi/gdi/Gdi.h"
+#include "winapi/user/CursorImage.h"
 #include "winapi/user/WindowScreenInternal.h"
 
 #include <map>
@@ -10,6 +12,7 @@ namespace {
 struct CursorRecord {
     CursorShape Shape = CursorShape::None;
     bool Icon = false;
+    IconPicture Picture;  // a program icon's, from its resource
 };
 
 HandleTable<CursorRecord> cursors;
@@ -62,9 +65,19 @@ HANDLE LoadShared(bool icon, HINSTANCE instance, LPCSTR name)
         if (!icon && (shape = SystemCursorShape(id)) == CursorShape::None)
             return 0;
     }
-    HANDLE h = cursors.Add(std::make_unique<CursorRecord>(CursorRecord{shape, icon}));
-    if (h)
-        loaded[key] = h;
+    auto record = std::make_unique<CursorRecord>();
+    record->Shape = shape;
+    record->Icon = icon;
+    if (icon && instance != 0)
+        LoadIconPicture(instance, name, &record->Picture);
+    HANDLE h = cursors.Add(std::move(record));
+    if (!h)
+        return 0;
+    loaded[key] = h;
+    CursorPicture picture;
+    if (!icon && instance != 0 && LoadCursorPicture(instance, name, &picture))
+        SetCursorImage(h, picture.Width, picture.Height, picture.HotX, picture.HotY, picture.AndMask.data(),
+                       picture.XorMask.data());
     return h;
 }
 
@@ -128,4 +141,25 @@ CursorShape GetCursorShape(HCURSOR cursor)
 {
     CursorRecord* r = cursors.Find(cursor);
     return r && !r->Icon ? r->Shape : CursorShape::None;
+}
+
+const IconPicture* IconPictureOf(HICON icon)
+{
+    CursorRecord* r = cursors.Find(icon);
+    return r && r->Icon && !r->Picture.Pixels.empty() ? &r->Picture : nullptr;
+}
+
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
+{
+    const IconPicture* p = IconPictureOf(icon);
+    if (!p)
+        return FALSE;
+    for (int row = 0; row < p->Height; ++row) {
+        for (int col = 0; col < p->Width; ++col) {
+            DWORD rgb = p->Pixels[static_cast<std::size_t>(row * p->Width + col)];
+            if (rgb != kTransparentPixel)
+                SetPixel(dc, x + col, y + row, RGB(static_cast<BYTE>(rgb >> 16), static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb)));
+        }
+    }
+    return TRUE;
 }

@@ -4,8 +4,7 @@
 // processing of WM_SETCURSOR sets the class cursor); ShowCursor is a counter and the pointer
 // is hidden while it is below 0. The on-screen part shows the current cursor over all the
 // program's windows (Cursors.cpp); a program cursor shows the image given to it with
-// SetCursorImage (CursorImage.h), the arrow until then. Icons are placeholders until the
-// resources are compiled in. GetCursorPos follows the desktop's pointer.
+// SetCursorImage (CursorImage.h), the arrow until then. GetCursorPos follows the desktop's pointer.
 #pragma once
 
 #include "winapi/base/ResourceId.h"
@@ -38,7 +37,12 @@ int ShowCursor(BOOL show);           // returns the new count
 void GetCursorPos(POINT* point);     // screen coordinates
 void SetCursorPos(int x, int y);
 
+// A program icon (instance not 0) shows the picture of resources/icons/NAME.bmp; a program
+// cursor that of resources/cursors/NAME.cur (ResourceImages.h); without a resource, the
+// icon draws nothing and the cursor shows the arrow.
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
+// Draws the icon's picture with its top left corner at the point; FALSE without a picture.
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 BOOL DestroyIcon(HICON icon);
 
 // The shape behind a cursor handle, for the on-screen part.

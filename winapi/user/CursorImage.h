@@ -5,7 +5,12 @@
 #pragma once
 
 #include "winapi/base/Types.h"
+#include "winapi/resources/ResourceImages.h"
 
 // FALSE for a handle that is not a program cursor or masks that are missing.
 BOOL SetCursorImage(HCURSOR cursor, int width, int height, int hotX, int hotY, const BYTE* andMask,
                     const BYTE* xorMask);
+
+// The picture of a program icon loaded from the resources, or null (system icons and icons
+// without a resource have none).
+const IconPicture* IconPictureOf(HICON icon);

@@ -195,8 +195,28 @@ LPARAM KeyLParam(BYTE scan, bool extended, bool keyUp, bool altDown, bool wasDow
     return static_cast<LPARAM>(lp);
 }
 
+namespace {
+// Whether Alt went down, and nothing else since: its release opens the menu bar.
+bool altAlone = false;
+
+void NoteMenuKey(const MSG& msg)
+{
+    bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+    bool button = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN;
+    if (down && msg.wParam == VK_MENU) {
+        if (!(msg.lParam & KF_REPEAT_BIT))
+            altAlone = true;
+    } else if (down || button) {
+        altAlone = false;
+    }
+}
+}
+
+bool AltPressedAlone() { return altAlone; }
+
 void TrackInputMessage(const MSG& msg)
 {
+    NoteMenuKey(msg);
     switch (msg.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: SetDown(static_cast<BYTE>(msg.wParam), true); break;

@@ -107,6 +107,27 @@ RECT WindowRectOnScreen(const WindowRecord& w)
     return r;
 }
 
+CaptionBoxes CaptionBoxesOf(const WindowRecord& w)
+{
+    CaptionBoxes boxes{};
+    NonClientLayout n = NonClientOf(w);
+    if (n.Caption <= 0)
+        return boxes;
+    int width = w.WindowRect.right - w.WindowRect.left;
+    int size = GetSystemMetrics(SM_CXSIZE);
+    int top = n.Frame, bottom = n.Frame + n.Caption - 1;
+    if (w.Style & WS_SYSMENU)
+        boxes.SystemMenu = RECT{n.Frame, top, n.Frame + size, bottom};
+    int right = width - n.Frame;
+    if (w.Style & WS_MAXIMIZEBOX) {
+        boxes.Maximize = RECT{right - size, top, right, bottom};
+        right -= size;
+    }
+    if (w.Style & WS_MINIMIZEBOX)
+        boxes.Minimize = RECT{right - size, top, right, bottom};
+    return boxes;
+}
+
 int NonClientHitTest(const WindowRecord& w, POINT screen)
 {
     if (w.HitTransparent)
@@ -126,8 +147,17 @@ int NonClientHitTest(const WindowRecord& w, POINT screen)
     if (!PtInRect(&inner, screen))
         return (w.Style & WS_THICKFRAME) ? SizingEdge(window, screen) : HTBORDER;
     int y = screen.y - inner.top;
-    if (y < n.Caption)
+    if (y < n.Caption) {
+        CaptionBoxes boxes = CaptionBoxesOf(w);
+        POINT p{screen.x - window.left, screen.y - window.top};
+        if (PtInRect(&boxes.SystemMenu, p))
+            return HTSYSMENU;
+        if (PtInRect(&boxes.Minimize, p))
+            return HTMINBUTTON;
+        if (PtInRect(&boxes.Maximize, p))
+            return HTMAXBUTTON;
         return HTCAPTION;
+    }
     if (y < n.Caption + n.Menu)
         return HTMENU;
     bool right = screen.x >= client.right, below = screen.y >= client.bottom;

@@ -43,7 +43,18 @@ POINT ClientOriginOnScreen(const WindowRecord& w);
 // The window rectangle on the screen.
 RECT WindowRectOnScreen(const WindowRecord& w);
 
+// The boxes in a caption, relative to the window rectangle's top left corner: the system-menu
+// box at the left (WS_SYSMENU), the minimize and maximize buttons at the right
+// (WS_MINIMIZEBOX, WS_MAXIMIZEBOX), each a caption high and SM_CXSIZE wide; empty rectangles
+// for the boxes the style lacks or a window without a caption.
+struct CaptionBoxes {
+    RECT SystemMenu;
+    RECT Minimize;
+    RECT Maximize;
+};
+CaptionBoxes CaptionBoxesOf(const WindowRecord& w);
+
 // The WM_NCHITTEST code of a screen point: HTTRANSPARENT for a window that lets the mouse
-// through, HTCLIENT, HTMENU, HTCAPTION, HTVSCROLL, HTHSCROLL, HTGROWBOX, the sizing edges of
+// through, HTCLIENT, HTMENU, HTCAPTION (HTSYSMENU, HTMINBUTTON, HTMAXBUTTON on its boxes), HTVSCROLL, HTHSCROLL, HTGROWBOX, the sizing edges of
 // a sizing frame (HTLEFT ... HTBOTTOMRIGHT), HTBORDER for other frames, HTNOWHERE outside.
 int NonClientHitTest(const WindowRecord& w, POINT screen);

@@ -45,6 +45,8 @@ TIMERPROC FindTimerProc(HWND hwnd, UINT id);
 
 // Input state (Keyboard.cpp): follows key and mouse messages as they leave the input queue.
 void TrackInputMessage(const MSG& msg);
+// Whether the Alt key now released went down with no other key or button since (Keyboard.cpp).
+bool AltPressedAlone();
 // The cp1252 character of a key-down, or -1; sysKey for WM_SYSKEYDOWN.
 int CharacterForKey(WORD virtualKey, bool sysKey);
 

@@ -12,6 +12,9 @@
 #include "winapi/user/WindowRecord.h"
 #include "winapi/user/WindowScreen.h"
 #include "winapi/user/WindowScreenInternal.h"
+#include "winapi/user/QueueInternal.h"
+#include "winapi/user/VirtualKeys.h"
+#include "winapi/menu/MenuRecord.h"
 
 namespace {
 LRESULT NcCreate(WindowRecord& w, LPARAM lParam)
@@ -72,16 +75,73 @@ LRESULT EraseDefault(const WindowRecord& w, WPARAM dc)
     return TRUE;
 }
 
-// The minimize, maximize and restore commands of the caption's buttons and the system menu.
-void SysCommandDefault(HWND hwnd, WPARAM command)
+// The menu key: a child window hands it to its top-level window; a window with a bar opens
+// it (0: the first popup; a character: the popup of that mnemonic).
+void KeyMenuDefault(WindowRecord& w, LPARAM key)
 {
+    if ((w.Style & WS_CHILD) && w.Parent) {
+        if (HWND top = TopLevelWindowOf(w.Handle))
+            SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, key);
+        return;
+    }
+    if (!OpenMenuBarByKey(w.Handle, static_cast<int>(key)) && key != 0 && key != ' ')
+        MessageBeep(0);
+}
+
+// The commands of the caption's buttons, the system menu, the menu keys and the mouse.
+void SysCommandDefault(WindowRecord& w, WPARAM command, LPARAM lParam)
+{
+    HWND hwnd = w.Handle;
     switch (command & 0xFFF0) {
     case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+    case SC_MOVE:
+    case SC_SIZE: TrackMoveSize(hwnd, command); break;
+    case SC_KEYMENU: KeyMenuDefault(w, lParam); break;
+    case SC_MOUSEMENU: TrackSystemMenu(hwnd); break;
     default: break;
     }
+}
+
+// A press on the non-client parts: dragging the caption moves, a sizing edge sizes, the
+// boxes give their commands.
+void NcButtonDownDefault(HWND hwnd, int hit, LPARAM lParam)
+{
+    WPARAM command = 0;
+    if (hit == HTCAPTION)
+        command = SC_MOVE + HTCAPTION;
+    else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
+        command = SC_SIZE + static_cast<WPARAM>(hit - HTLEFT + 1);
+    else if (hit == HTSYSMENU)
+        command = SC_MOUSEMENU;
+    else if (hit == HTMINBUTTON && TrackCaptionButton(hwnd, hit))
+        command = SC_MINIMIZE;
+    else if (hit == HTMAXBUTTON && TrackCaptionButton(hwnd, hit))
+        command = IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE;
+    if (command)
+        SendMessage(hwnd, WM_SYSCOMMAND, command, lParam);
+}
+
+void NcDoubleClickDefault(HWND hwnd, int hit)
+{
+    const WindowRecord* w = FindWindowRecord(hwnd);
+    if (!w)
+        return;
+    if (hit == HTSYSMENU)
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    else if (hit == HTCAPTION && (w->Style & (WS_MINIMIZE | WS_MAXIMIZE)))
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    else if (hit == HTCAPTION && (w->Style & WS_MAXIMIZEBOX))
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+}
+
+// Alt released with nothing pressed since, and F10, open the menu bar.
+void SysKeyUpDefault(HWND hwnd, WPARAM key)
+{
+    if ((key == VK_MENU && AltPressedAlone()) || key == VK_F10)
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
 }
 
 LRESULT MouseActivateDefault(WindowRecord& w, WPARAM wParam, LPARAM lParam)
@@ -123,7 +183,18 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (GetCapture() == hwnd)
             ReleaseCapture();
         return 0;
-    case WM_SYSCOMMAND: SysCommandDefault(hwnd, wParam); return 0;
+    case WM_SYSCOMMAND: SysCommandDefault(*w, wParam, lParam); return 0;
+    case WM_SYSKEYUP: SysKeyUpDefault(hwnd, wParam); return 0;
+    case WM_SYSCHAR:
+        if (wParam != VK_RETURN)
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_KEYMENU, static_cast<BYTE>(wParam));
+        return 0;
+    case WM_NCLBUTTONDOWN: NcButtonDownDefault(hwnd, static_cast<short>(wParam), lParam); return 0;
+    case WM_NCLBUTTONDBLCLK: NcDoubleClickDefault(hwnd, static_cast<short>(wParam)); return 0;
+    case WM_NCACTIVATE:
+        w->NcActive = wParam != 0;
+        RedrawWindowFrame(hwnd);
+        return TRUE;
     case WM_SETCURSOR: return SetCursorDefault(*w, wParam, lParam);
     case WM_NCHITTEST: return NonClientHitTest(*w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_MOUSEACTIVATE: return MouseActivateDefault(*w, wParam, lParam);

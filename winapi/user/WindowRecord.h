@@ -58,6 +58,9 @@ struct WindowRecord {
     bool EraseBackground = false;
     RECT UpdateRect;
 
+    // A child window's caption is drawn active (WM_NCACTIVATE; the MDI client sends it).
+    bool NcActive = false;
+
     // Input that falls through to the parent, as the status and tool bars need.
     bool HitTransparent = false;
 

@@ -51,6 +51,19 @@ void ScrollBarAction(HWND hwnd, int bar, WPARAM code, int thumb);
 // Binds GetDC(hwnd) and ReleaseDC to the windows' backing images; PrepareWindowScreen calls it.
 void InstallWindowPaintHooks();
 
+// ---- Moving and sizing by mouse (WindowTracking.cpp) ----
+// SC_MOVE and SC_SIZE from a press on the caption or a sizing edge (the low four bits of
+// the command: HTCAPTION for a move, 1..8 for the edge of a size): follows the mouse under
+// capture in a modal loop until the button is released; Esc puts the window back.
+void TrackMoveSize(HWND hwnd, WPARAM command);
+// A press on a caption button: true when the button is released over the same button (hit
+// its WM_NCHITTEST code), as Windows acts on buttons only then.
+bool TrackCaptionButton(HWND hwnd, int hit);
+
+// ---- Non-client drawing (WindowSurface.cpp) ----
+// Draws the window's frame, caption and menu band again (after WM_NCACTIVATE).
+void RedrawWindowFrame(HWND hwnd);
+
 // ---- Text (WindowDefault.cpp) ----
 void WindowTextChanged(HWND hwnd);
 

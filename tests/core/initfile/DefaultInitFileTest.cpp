@@ -39,7 +39,7 @@ TEST_F(DefaultInitFileTest, HoldsEverySectionOfTheOptionRecordsAndTheConversionT
     std::set<int> present;
     for (const FramedSection& section : ParseFramedSections(*bytes))
         present.insert(section.Number);
-    for (int number : {11, 12, 13, 17, 19, 21, 23, 26, 27, 28, 29, 30, 34, 35, 36, 37, 38, 40, 41, 99})
+    for (int number : {11, 12, 13, 17, 19, 21, 23, 26, 27, 28, 29, 30, 34, 35, 36, 37, 38, 39, 40, 41, 99})
         EXPECT_TRUE(present.count(number)) << "section " << number;
 }
 

@@ -542,6 +542,7 @@ TEST_F(SaveInitFileTest, SectionsCanBeRegistered)
     EXPECT_FALSE(RegisterInitFileSection(99, nullptr, nullptr));
     std::string path = PathOf("r.ini");
     ASSERT_TRUE(SaveInitFile(path, false));
+    ASSERT_TRUE(CheckInitFileHeader(path, {}));
     ASSERT_TRUE(LoadInitFile(path));
     EXPECT_EQ(1, reads);
     RegisterInitFileSection(42, previous.Read, previous.Write);

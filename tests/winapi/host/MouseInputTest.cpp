@@ -1,6 +1,7 @@
 #include "tests/winapi/ScreenTestSupport.h"
 
 #include "tests/support/MessageLoop.h"
+#include "winapi/host/EventLoop.h"
 #include "winapi/user/Cursor.h"
 #include "winapi/user/CursorImage.h"
 #include "winapi/user/Focus.h"
@@ -195,8 +196,12 @@ TEST_F(MouseInputTest, TheClassCursorShowsOnTheDesktopAndMovesAreCoalesced)
     ShowCursor(TRUE);
     EXPECT_EQ(shown(), Qt::WaitCursor);
 
-    // A program cursor shows the image the resources give it.
-    HCURSOR drag = LoadCursor(1, MAKEINTRESOURCE(3));
+    // A program cursor shows the image the resources give it: the shipped cursor 3 has one,
+    // a cursor without a resource shows the arrow until it gets one.
+    SetCursor(LoadCursor(1, MAKEINTRESOURCE(3)));
+    EXPECT_EQ(shown(), Qt::BitmapCursor);
+    EXPECT_EQ(FrameOf(w)->cursor().hotSpot(), QPoint(0, 0)) << "the tip of its arrow";
+    HCURSOR drag = LoadCursor(1, MAKEINTRESOURCE(99));
     SetCursor(drag);
     EXPECT_EQ(shown(), Qt::ArrowCursor) << "until it has an image";
     BYTE andMask[32 * 4], xorMask[32 * 4];
@@ -229,6 +234,12 @@ TEST_F(MouseInputTest, NonClientPartsGiveTheirHitCodes)
     QMouseEvent press(QEvent::MouseButtonPress, onCaption, docFrame->mapToGlobal(onCaption), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(docFrame, &press);
+    // The press starts moving the window; the release, while that runs, ends it.
+    ScheduleInMessageLoop(30, [docFrame, onCaption] {
+        QMouseEvent release(QEvent::MouseButtonRelease, onCaption, docFrame->mapToGlobal(onCaption), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(docFrame, &release);
+    });
     RunUntilIdle();
     ASSERT_EQ(windows.Received(WM_NCLBUTTONDOWN).size(), 1u);
     EXPECT_EQ(windows.Received(WM_NCLBUTTONDOWN)[0].WParam, HTCAPTION);

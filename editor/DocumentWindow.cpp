@@ -1,0 +1,446 @@
+#include "editor/DocumentWindow.h"
+
+#include "core/services/Busy.h"
+#include "core/services/CaretGeometry.h"
+#include "core/services/FrameWindows.h"
+#include "core/services/MessageBoxes.h"
+#include "core/services/MousePointer.h"
+#include "core/services/PrivateMessages.h"
+#include "core/settings/SettingsRecords.h"
+#include "core/text/PathUtils.h"
+#include "editor/BufferSettings.h"
+#include "platform/PathServices.h"
+#include "winapi/kernel/Clock.h"
+#include "winapi/user/Caret.h"
+#include "winapi/user/Cursor.h"
+#include "winapi/user/Focus.h"
+#include "winapi/user/MessageBox.h"
+#include "winapi/user/Queue.h"
+#include "winapi/user/Timer.h"
+#include "winapi/user/Window.h"
+#include "winapi/user/WindowScreen.h"
+
+#include <algorithm>
+#include <string>
+
+DocumentWindow* LogDocument = nullptr;
+
+namespace {
+
+std::string UntitledName(WORD n)
+{
+    std::string name(1, '#');
+    name.append(std::to_string(n));
+    return name;
+}
+
+bool Pref(Boolean16 Preferences::*field) { return Settings.Preferences && (*Settings.Preferences).*field; }
+
+// The window's rectangle in the coordinates of its parent (the MDI client).
+RECT RectInParent(HWND hwnd)
+{
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    HWND parent = GetParent(hwnd);
+    if (parent)
+        MapWindowPoints(0, parent, corners, 2);
+    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+// Keeps a flag cleared for a scope and puts the old value back.
+class FlagCleared {
+public:
+    explicit FlagCleared(bool& flag) : flag_(flag), saved_(flag) { flag = false; }
+    ~FlagCleared() { flag_ = saved_; }
+    FlagCleared(const FlagCleared&) = delete;
+    FlagCleared& operator=(const FlagCleared&) = delete;
+
+private:
+    bool& flag_;
+    bool saved_;
+};
+
+}  // namespace
+
+DocumentWindow::DocumentWindow(Window* parent, WORD untitledNumber, LPCSTR fileName)
+    : EditorDocument(parent, UntitledName(untitledNumber).c_str()), UntitledNumber(untitledNumber)
+{
+    LastSystemWindowColor = -1;
+    Ready = true;
+    FileName = UntitledName(untitledNumber);
+    FirstPaint = PaintAfterFocus = true;
+    CaretCreated = false;
+    Buffer.LineEndMode = DefaultLineEndMode();
+    Buffer.KeepOwnLineEnds = Settings.ConversionTableSet && Settings.ConversionTableSet->KeepOriginalEoln;
+    LastFileCheckTick = GetTickCount();
+    Status = StatusNew;
+    WatchFile = Pref(&Preferences::UpdateFiles);
+    InsertMode = Settings.LayoutSettings && Settings.LayoutSettings->InsertMode;
+    WrapMode = Settings.LayoutSettings && Settings.LayoutSettings->WrapMode;
+    CaretX = static_cast<std::int16_t>(GetLeftMargin());
+    CaretY = CaretTopOffset();
+    Scroller->HasHScrollBar = Pref(&Preferences::HorizontalScrollBars);
+    Scroller->HasVScrollBar = Pref(&Preferences::VerticalScrollBars);
+    Scroller->AutoMode = Scroller->TrackMode = true;
+    Attr.Style = (IsMdiChild() ? WS_VISIBLE : WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS)
+        | (Scroller->HasHScrollBar ? WS_HSCROLL : 0) | (Scroller->HasVScrollBar ? WS_VSCROLL : 0);
+    std::string name = fileName ? std::string(fileName) : FileName;
+    SetFileName(name.c_str(), false, false);
+    // Spell as you type starts off; the spelling options switch it on by the file's type.
+    Buffer.SpellAsYouType = false;
+}
+
+DocumentWindow::~DocumentWindow()
+{
+    Ready = WatchFile = HasFocus = ActiveChild = false;
+    if (LogDocument == this)
+        LogDocument = nullptr;
+    if (FrameAlive && FrameHandle)
+        SendMessage(FrameHandle, UM_DOCUMENT_CLOSED, 0, reinterpret_cast<LPARAM>(this));
+}
+
+LPCSTR DocumentWindow::GetClassName()
+{
+    if (DocumentClassName.empty())
+        DocumentClassName = "TarnelWnd-" + std::to_string(static_cast<unsigned>(FrameHandle));
+    className_ = DocumentClassName;
+    return className_.c_str();
+}
+
+void DocumentWindow::GetWindowClass(WNDCLASS& wc)
+{
+    EditorDocument::GetWindowClass(wc);
+    HICON icon = LoadIcon(wc.hInstance, "TRN_IconDoc");
+    if (icon)
+        wc.hIcon = icon;
+    wc.hCursor = LoadCursor(0, IDC_IBEAM);
+    wc.style |= CS_DBLCLKS;
+    wc.hbrBackground = WindowBrush();
+    if (FrameHandle)
+        PostMessage(FrameHandle, UM_REPAINT, 0, 0);
+}
+
+void DocumentWindow::SetupWindow()
+{
+    EditorDocument::SetupWindow();
+    bool enlarge = Pref(&Preferences::EnlargeEditWindows);
+    if (enlarge && FrameHandle) {
+        RECT client, bar{};
+        GetClientRect(FrameHandle, &client);
+        int height = client.bottom;
+        for (HWND h : {ToolBarHandle, StatusBarHandle}) {
+            if (h) {
+                GetWindowRect(h, &bar);
+                height -= bar.bottom - bar.top;
+            }
+        }
+        MoveWindow(Handle, 0, 0, client.right + 1, height, TRUE);
+    }
+    if (FrameHandle)
+        SendMessage(FrameHandle, UM_UPDATE_COMMANDS, 0, 0);
+    ActiveDocumentHandle = Handle;
+    SetClassWord(Handle, GCW_HBRBACKGROUND, WindowBrush());
+    FullSize = enlarge;
+}
+
+// ---- Closing ------------------------------------------------------------------------------
+
+int DocumentWindow::AskSaveChanges(const char* reason)
+{
+    if (MdiClientHandle)
+        SendMessage(MdiClientHandle, WM_MDIACTIVATE, Handle, 0);
+    SetFocus(Handle);
+    ActiveDocumentHandle = Handle;
+    if (IsIconic(Handle))
+        ShowWindow(Handle, SW_RESTORE);
+    std::string text = FileName + "\r\n" + reason + "\r\nSave file before closing?";
+    return RunMessageBox(Handle, text.c_str(), CaptionPlain, MB_YESNOCANCEL | MB_ICONQUESTION);
+}
+
+LRESULT DocumentWindow::SaveThroughHandler()
+{
+    Message msg{Handle, UM_SAVE_FILE, 0, 0, 1};
+    if (!CallHandler(UM_SAVE_FILE, msg))
+        return 1;
+    return msg.Result;
+}
+
+// Yes saves (through Save As where asked for), No closes, Cancel keeps the window.
+bool DocumentWindow::AnswerAllowsClose(int answer, bool saveAs)
+{
+    if (answer == IDNO)
+        return true;
+    if (answer != IDYES)
+        return false;
+    if (saveAs && !RunSaveFileDialog())
+        return false;
+    return SaveThroughHandler() == 0;
+}
+
+bool DocumentWindow::CanClose()
+{
+    if (ActiveChild)
+        UpdateStatus(true);
+    bool allowed = false;
+    {
+        FlagCleared watch(WatchFile);
+        if (PollDepth >= 1) {
+            // The running operation owns the window and the poll depth: leave both alone.
+            if (MdiClientHandle)
+                SendMessage(MdiClientHandle, WM_MDIACTIVATE, Handle, 0);
+            if (IsIconic(Handle))
+                ShowWindow(Handle, SW_RESTORE);
+            ShowInfo("Cancel uncompleted action(s) before closing!");
+        } else if (Window::CanClose()) {
+            DWORD flags = GetStatusFlags();
+            if (flags & StatusModified) {
+                // Every modified document asks; one without a name or that may not be written
+                // over is saved under a new name.
+                bool saveAs = (flags & (StatusNew | StatusReadOnly)) != 0;
+                allowed = AnswerAllowsClose(AskSaveChanges(ReasonChanged), saveAs);
+            } else if ((flags & (StatusNew | StatusReadOnly | StatusInputError | StatusOutputError)) == 0) {
+                DWORD stamp = GetFileDateTime(FileName.c_str());
+                if (stamp == 0)
+                    allowed = AnswerAllowsClose(AskSaveChanges(ReasonCannotOpen), false);
+                else if (Pref(&Preferences::UpdateFiles) && stamp != FileTime)
+                    allowed = AnswerAllowsClose(AskSaveChanges(ReasonModifiedElsewhere), false);
+                else
+                    allowed = true;
+            } else {
+                allowed = true;
+            }
+        }
+    }
+    if (ActiveChild)
+        UpdateStatus(true);
+    return allowed;
+}
+
+// A closing main file stops being the project's main file unless the project keeps it.
+void DocumentWindow::ReleaseMainFile(bool& wasMainFile)
+{
+    wasMainFile = false;
+    ProjectSettings* project = Settings.ProjectSettings.get();
+    if (!project || project->KeepMainFile || project->MainFile.empty()
+        || !SameFileName(FileName.c_str(), project->MainFile.c_str()))
+        return;
+    wasMainFile = project->EnableMainFile != 0;
+    project->EnableMainFile = 0;
+    project->MainFile.clear();
+    if (StatusBarHandle)
+        SendMessage(StatusBarHandle, UM_SB_FILE_NAME, 0, 0);
+}
+
+FileHistoryEntry DocumentWindow::RememberedEntry(bool wasMainFile)
+{
+    if (!Iconic && !Maximized && Handle) {
+        RECT r = RectInParent(Handle);
+        NormalRect = NormalRectangle{static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top),
+                                     static_cast<std::int16_t>(r.right - r.left), static_cast<std::int16_t>(r.bottom - r.top)};
+    }
+    FileHistoryEntry entry;
+    entry.Path = FileName;
+    entry.StateFlags = (FullSize ? RememberFullSize : 0) | (Iconic ? RememberIconic : 0)
+        | (Maximized ? RememberMaximized : 0) | (InsertMode ? RememberInsertMode : 0) | (WrapMode ? RememberWrapMode : 0)
+        | (Buffer.ColumnBlock ? RememberColumnBlock : 0) | (Buffer.SpellAsYouType ? RememberSpellAsYouType : 0)
+        | ((Status & StatusReadOnly) ? RememberReadOnly : 0) | (wasMainFile ? RememberMainFile : 0)
+        | (Buffer.KeepOwnLineEnds ? RememberKeepLineEnds : 0) | (WatchFile ? RememberWatchFile : 0)
+        | (NoTranslation ? RememberNoTranslation : 0);
+    entry.CaretA = Buffer.CurLine;
+    entry.CaretB = Buffer.CurCol;
+    entry.ScrollY = Scroller->YPos;
+    entry.ScrollX = Scroller->XPos;
+    entry.Left = NormalRect.X;
+    entry.Top = NormalRect.Y;
+    entry.Width = NormalRect.Width;
+    entry.Height = NormalRect.Height;
+    return entry;
+}
+
+// ---- Message handlers ---------------------------------------------------------------------
+
+const HandlerTable& DocumentWindow::ClassHandlers()
+{
+    static const HandlerTable table(EditorDocument::ClassHandlers(), {
+        On(WM_SETFOCUS, &DocumentWindow::WMSetFocus, "caret, status and the file check on gaining the focus"),
+        On(WM_KILLFOCUS, &DocumentWindow::WMKillFocus, "caret and mouse tracking end"),
+        On(WM_SIZE, &DocumentWindow::WMSize, "caption, window state and the normal rectangle"),
+        On(WM_MDIACTIVATE, &DocumentWindow::WMMdiActivate, "active child and its status"),
+        On(WM_MENUSELECT, &DocumentWindow::WMMenuSelect, "menu hints in the status bar"),
+        On(WM_DESTROY, &DocumentWindow::WMDestroy, "remembered file, main file and the text"),
+        On(UM_REFRESH_STATUS, &DocumentWindow::UMRefreshStatus, "forced status report"),
+    });
+    return table;
+}
+
+void DocumentWindow::EndMouseTracking()
+{
+    if (MouseMode != 0 || GetCapture() == Handle)
+        ReleaseCapture();
+    KillTimer(Handle, DragTimerId);
+    DragTimerActive = false;
+    MouseMode = 0;
+}
+
+void DocumentWindow::WMSetFocus(Message& msg)
+{
+    DefaultProcessing(msg);
+    if (!Live())
+        return;
+    ActiveDocumentHandle = Handle;
+    HideMouseWhileTyping(true);
+    EndMouseTracking();
+    PaintAfterFocus = true;
+    LogLayoutActive = false;
+    if (LogDocument)
+        LogDocument->LogLayoutActive = false;
+    HasFocus = true;
+    CreateCaret(Handle, 0, CaretWidth(), CaretHeight());
+    SetCaretPos(ColumnToX(Buffer.CurCol), LineToY(Buffer.CurLine) + CaretTopOffset());
+    ShowCaret(Handle);
+    CaretCreated = true;
+    FocusTime = GetCurrentTime();
+    if (!Buffer.Closing && !CheckingFile && Pref(&Preferences::UpdateFiles) && WatchFile
+        && (Status & (StatusNew | StatusInputError | StatusOutputError)) == 0)
+        PostMessage(Handle, UM_CHECK_FILE_CHANGED, 0, 0);
+    UpdateStatus(true);
+}
+
+void DocumentWindow::WMKillFocus(Message& msg)
+{
+    HideMouseWhileTyping(true);
+    if (Live()) {
+        EndMouseTracking();
+        HasFocus = false;
+        LogLayoutActive = false;
+        if (LogDocument)
+            LogDocument->LogLayoutActive = false;
+    }
+    if (!ActionRunning && !MessageBoxShowing()) {
+        if (CaretCreated)
+            DestroyCaret();
+        CaretCreated = false;
+        UpdateStatus(false);
+    }
+    if (ActionRunning || SpellCheckRunning)
+        KeepDialogClearOfCaret();
+    DefaultProcessing(msg);
+}
+
+// The dialog of a running operation moves above or below the caret line, centred over the
+// document, so that it never hides the line it works on.
+void DocumentWindow::KeepDialogClearOfCaret()
+{
+    HWND dialog = GetActiveWindow();
+    if (!dialog || dialog == Handle || !GetParent(dialog))
+        return;
+    RECT client, box;
+    GetClientRect(Handle, &client);
+    GetWindowRect(dialog, &box);
+    int boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
+    if (boxWidth >= client.right)
+        return;
+    int lineHeight = GetLineHeight();
+    POINT caretLine{0, LineToY(Buffer.CurLine)};
+    POINT origin{0, 0};
+    ClientToScreen(Handle, &caretLine);
+    ClientToScreen(Handle, &origin);
+    int y;
+    if (caretLine.y - origin.y > client.bottom / 2 + lineHeight + 9) {
+        y = caretLine.y - lineHeight - boxHeight;
+        if (y - 15 >= 0)
+            y -= 15;
+        y = std::max(0, y);
+    } else {
+        y = caretLine.y + 2 * lineHeight;
+    }
+    int x = origin.x + (client.right - boxWidth) / 2;
+    MoveWindow(dialog, x, y, boxWidth, boxHeight, TRUE);
+}
+
+void DocumentWindow::WMSize(Message& msg)
+{
+    if (msg.WParam == SIZE_MINIMIZED) {
+        Iconic = true;
+        if (FileName.size() > 16)
+            SetWindowText(Handle, ShortName.c_str());
+    } else {
+        Maximized = msg.WParam == SIZE_MAXIMIZED;
+        if (Iconic) {
+            Iconic = false;
+            SetWindowText(Handle, FileName.c_str());
+        }
+    }
+    EditorDocument::WMSize(msg);
+    if (!Maximized) {
+        bool fills = false;
+        if (Pref(&Preferences::EnlargeEditWindows) && GetParent(Handle)) {
+            RECT mine = RectInParent(Handle), client;
+            GetClientRect(GetParent(Handle), &client);
+            fills = mine.left == client.left && mine.top == client.top && mine.right == client.right
+                && mine.bottom == client.bottom;
+        }
+        FullSize = fills || FullSizeRequested;
+    }
+    if (!Iconic && !Maximized) {
+        RECT r = RectInParent(Handle);
+        NormalRect = NormalRectangle{static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top),
+                                     static_cast<std::int16_t>(r.right - r.left), static_cast<std::int16_t>(r.bottom - r.top)};
+    }
+    FullSizeRequested = false;
+    LogLayoutActive = false;
+    if (LogDocument)
+        LogDocument->LogLayoutActive = false;
+}
+
+void DocumentWindow::WMMdiActivate(Message& msg)
+{
+    DefaultProcessing(msg);
+    ActiveChild = msg.WParam != 0;
+    if (ActiveChild) {
+        bool hadFocus = HasFocus;
+        HasFocus = true;
+        UpdateStatus(true);
+        HasFocus = hadFocus;
+        ActiveDocumentHandle = Handle;
+    }
+}
+
+void DocumentWindow::WMMenuSelect(Message& msg)
+{
+    DefaultProcessing(msg);
+    if (ToolBarHandle)
+        SendMessage(ToolBarHandle, UM_TB_HIDE_TIPS, 0, 0);
+    bool browsing = HIWORD(msg.LParam) != 0;
+    if (StatusBarHandle)
+        SendMessage(StatusBarHandle, UM_SB_MENU_HINT, browsing ? 1 : 0, browsing ? -1 : 0);
+    MenuActive = browsing;
+}
+
+// The window goes only after every document agreed to close, so the project's main file and
+// the remembered-file list change here, not in CanClose.
+void DocumentWindow::WMDestroy(Message& msg)
+{
+    if (FrameAlive && Ready) {
+        bool wasMainFile = false;
+        ReleaseMainFile(wasMainFile);
+        if (!(Status & StatusNew) && FrameHandle) {
+            FileHistoryEntry entry = RememberedEntry(wasMainFile);
+            SendMessage(FrameHandle, UM_UPDATE_RECENT_FILES, Handle, reinterpret_cast<LPARAM>(&entry));
+        }
+    }
+    WatchFile = HasFocus = ActiveChild = false;
+    if (LogDocument == this)
+        LogDocument = nullptr;
+    if (ActiveDocumentHandle == Handle)
+        ActiveDocumentHandle = 0;
+    Buffer.Closing = true;
+    Window::WMDestroy(msg);
+}
+
+void DocumentWindow::UMRefreshStatus(Message& msg)
+{
+    UpdateStatus(true);
+    msg.Result = 0;
+}

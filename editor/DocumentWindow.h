@@ -1,0 +1,96 @@
+// A document window: one MDI child of the frame holding one document for its whole life. This
+// top layer adds the life cycle over the document and view layers: construction with its
+// name, the per-instance window class, focus and size handling, the save prompt and the
+// remembered-file entry when it closes, and the report of its end to the frame.
+// Only the frame creates document windows; the window owns its text buffer (view layer).
+#pragma once
+
+#include "core/settings/FileHistoryEntry.h"
+#include "editor/EditorDocument.h"
+#include "editor/PositionMark.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class DocumentWindow;
+
+// The document the LaTeX log navigator works on; null when none. Forgotten when it goes.
+extern DocumentWindow* LogDocument;
+
+// The state flags of a remembered file.
+constexpr std::int32_t RememberFullSize = 2;
+constexpr std::int32_t RememberIconic = 4;
+constexpr std::int32_t RememberMaximized = 8;
+constexpr std::int32_t RememberInsertMode = 16;
+constexpr std::int32_t RememberWrapMode = 32;
+constexpr std::int32_t RememberColumnBlock = 64;
+constexpr std::int32_t RememberSpellAsYouType = 128;
+constexpr std::int32_t RememberReadOnly = 256;
+constexpr std::int32_t RememberMainFile = 1024;
+constexpr std::int32_t RememberKeepLineEnds = 2048;
+constexpr std::int32_t RememberWatchFile = 4096;
+constexpr std::int32_t RememberNoTranslation = 8192;
+
+// The reasons the close prompt gives.
+inline constexpr char ReasonChanged[] = "has been changed.";
+inline constexpr char ReasonCannotOpen[] = "cannot be opened.";
+inline constexpr char ReasonModifiedElsewhere[] = "has been modified by another application.";
+
+class DocumentWindow : public EditorDocument {
+public:
+    // The untitled number n names an untitled document "#n"; fileName null for one.
+    DocumentWindow(Window* parent, WORD untitledNumber, LPCSTR fileName);
+    ~DocumentWindow() override;
+
+    WORD UntitledNumber = 0;
+    bool SpellCheckRunning = false;
+    bool CheckingFile = false;
+    bool LogLayoutActive = false;
+    bool BackupPending = true;
+    bool FullSizeRequested = false;
+    DWORD FileTime = 0;           // DOS date and time of the file when read or saved
+    DWORD LastFileCheckTick = 0;
+    DWORD FocusTime = 0;          // ms when the window last gained the focus
+    WORD LastCharCode = 1;
+    WORD BookmarkScope = 0;
+    std::array<PositionMark, 10> Bookmarks{};
+    LONG PrintLine = -1;
+    bool PrintSelectionOnly = false;
+
+    LPCSTR GetClassName() override;
+    void GetWindowClass(WNDCLASS& wc) override;
+    void SetupWindow() override;
+    // Asks before a modified document (or one whose file went or changed) closes; refuses
+    // while an operation polls for cancel.
+    bool CanClose() override;
+    // IDYES, IDNO or IDCANCEL, the window brought to the front first.
+    int AskSaveChanges(const char* reason);
+
+    static const HandlerTable& ClassHandlers();
+    const HandlerTable& Handlers() const override { return ClassHandlers(); }
+
+protected:
+    // The Save As dialog: true when a name was chosen (it is in FileName then).
+    virtual bool RunSaveFileDialog() { return false; }
+    // Saves through the window's save handler; 0 when saved. Without a handler nothing is
+    // saved and the close is refused.
+    LRESULT SaveThroughHandler();
+
+    void WMSetFocus(Message& msg);
+    void WMKillFocus(Message& msg);
+    void WMSize(Message& msg);
+    void WMMdiActivate(Message& msg);
+    void WMMenuSelect(Message& msg);
+    void WMDestroy(Message& msg);
+    void UMRefreshStatus(Message& msg);
+
+private:
+    bool AnswerAllowsClose(int answer, bool saveAs);
+    void EndMouseTracking();
+    void KeepDialogClearOfCaret();
+    void ReleaseMainFile(bool& wasMainFile);
+    FileHistoryEntry RememberedEntry(bool wasMainFile);
+    std::string className_;
+};

@@ -1,0 +1,77 @@
+// The document layer of a document window, over the view layer: painting the text on the
+// cell grid, the file name, and the Document Status dialog's record. The life-cycle layer
+// (DocumentWindow) derives from it; typing, files and block operations add to it.
+// The layer owns nothing beyond the view layer's buffer and scroller but its scratch line.
+#pragma once
+
+#include "editor/DelimiterToken.h"
+#include "editor/EditorWindow.h"
+#include "winapi/user/Paint.h"
+
+#include <array>
+#include <cstdint>
+
+constexpr int FileNameLength = 287;  // FileName keeps at most this many characters
+
+// The transfer record of the Document Status dialog, in its fixed order. Zero-filled
+// before it is filled.
+struct DocumentStatusData {
+    // Modified, Readonly, Update, Input Error, Output Error, New, Disable All Translations,
+    // Keep EOLN Format, then the terminators CR+LF, LF+CR, CR, LF.
+    std::array<WORD, 12> Flags{};
+    char FileName[FileNameLength] = {};
+    char DisplayTexts[8][32] = {};
+    // NULs read, TABs read, TABs pasted, all characters, control characters, other
+    // characters, undo bytes held, undo use in percent, undo bytes already discarded.
+    std::array<DWORD, 9> Values{};
+};
+
+enum DocumentStatusFlag : int {
+    StatusFlagModified = 0,
+    StatusFlagReadonly,
+    StatusFlagUpdate,
+    StatusFlagInputError,
+    StatusFlagOutputError,
+    StatusFlagNew,
+    StatusFlagNoTranslation,
+    StatusFlagKeepLineEnds,
+    StatusFlagCrLf,  // then LfCr, Cr, Lf
+};
+
+class EditorDocument : public EditorWindow {
+public:
+    EditorDocument(Window* parent, LPCSTR title);
+    ~EditorDocument() override;
+
+    bool ReadingOrSaving = false;
+    bool CopyAsActive = false;
+    bool FirstPaint = true;        // until the first paint
+    bool PaintAfterFocus = true;   // taken by the next paint: the caret cell is repainted once
+    DelimiterTokenStack DelimiterTokens;
+    char ScratchLine[LineBufferSize] = {};
+    LONG NulCharCount = 0, InputTabCount = 0;  // of the last read
+
+    // Draws the visible lines that the update rectangle covers.
+    virtual void Paint(HDC dc, const PAINTSTRUCT& paint);
+    // Operations of later layers, in the order the window keeps them.
+    virtual void CheckDelimitersInScope() {}
+    virtual void ComputeStatistics() {}
+    virtual bool GetStatusData(DocumentStatusData& data);
+    virtual bool SetStatusData(const DocumentStatusData& data);
+    virtual void TransformSelectedLines(int) {}
+
+    // Takes the name (when given) as FileName, ShortName and caption; repaints when the short
+    // name changed (it decides the highlighting) and asked to. True when a name was given.
+    bool SetFileName(LPCSTR name, bool repaintIfChanged, bool updateStatus);
+
+    // The highlighting styles of count columns of the text from column col, as painted.
+    void ScanStyles(LPCSTR text, LONG col, LONG count, HighlightStyle* styles) { ScanLineStyles(text, col, count, styles); }
+
+    static const HandlerTable& ClassHandlers();
+    const HandlerTable& Handlers() const override { return ClassHandlers(); }
+
+protected:
+    void RefreshWindowBrush();
+    void WMPaint(Message& msg);
+    void UMAfterPaint(Message& msg);
+};

@@ -7,6 +7,7 @@
 #include "core/settings/SettingsRecords.h"
 #include "core/text/CharacterClasses.h"
 #include "editor/delimiters/DelimiterChecker.h"
+#include "editor/delimiters/MatchDelimiter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -100,6 +101,33 @@ void CheckWholeDocument(benchmark::State& state)
     state.counters["lines"] = static_cast<double>(b->LineCount);
 }
 BENCHMARK(CheckWholeDocument)->Unit(benchmark::kMillisecond);
+
+// The jump from a \begin to its \end four screens (of 50 lines) below, across nested
+// environments, groups and inline math, with the slow-mode delay at 0.
+void JumpToEndFourScreensAway(benchmark::State& state)
+{
+    if (!LoadSettings()) {
+        state.SkipWithError("the shipped settings cannot be read");
+        return;
+    }
+    Settings.DelimiterTable->SlowModeDelay = 0;
+    std::string text = "\\begin{proof}\n";
+    for (int i = 0; i < 200; ++i)
+        text += i % 10 == 0 ? "\\begin{itemize}\\item $f(x) = \\left[ a_{i} \\right]$ (see \\cite{k}).\\end{itemize}\n"
+                            : "Some words of the proof with $x^{2}$ and {\\em emphasis} (and more).\n";
+    text += "\\end{proof}\n";
+    auto b = Document(text);
+    DelimiterCheckView view;
+    for (auto _ : state) {
+        b->MoveTo(2, 0);
+        bool found = JumpToMatchingDelimiter(*b, view);
+        if (!found || b->CurLine != 201) {
+            state.SkipWithError("the jump did not reach the \\end");
+            break;
+        }
+    }
+}
+BENCHMARK(JumpToEndFourScreensAway)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

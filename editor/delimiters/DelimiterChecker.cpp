@@ -31,7 +31,11 @@ WORD CheckFlagsOfCode(int code)
     }
 }
 
-DelimiterChecker::DelimiterChecker(TextBuffer& buffer, DelimiterCheckView& view) : buffer_(buffer), view_(view) {}
+DelimiterChecker::DelimiterChecker(TextBuffer& buffer, DelimiterCheckView& view, DelimiterTokenStack* stack)
+    : OwnStack(stack ? nullptr : std::make_unique<DelimiterTokenStack>()), Tokens(stack ? *stack : *OwnStack),
+      Stack(Tokens.Entries), Depth(Tokens.Depth), buffer_(buffer), view_(view)
+{
+}
 
 int DelimiterChecker::MessageDelay() const { return rules_.Table ? rules_.Table->SlowModeDelay : 0; }
 
@@ -78,7 +82,7 @@ DelimiterCheckResult DelimiterChecker::Check(WORD flags, TextPosition earlier, T
             DelimiterToken token;
             std::string error;
             TokenScan r = NextDelimiterToken(rules_, text.substr(0, static_cast<std::size_t>(end)), line, scan,
-                                             {Stack.data(), Depth}, token, error);
+                                             {Stack.data(), static_cast<int>(Depth)}, token, error);
             if (r == TokenScan::None)
                 break;
             if (r == TokenScan::SyntaxError) {
@@ -87,16 +91,16 @@ DelimiterCheckResult DelimiterChecker::Check(WORD flags, TextPosition earlier, T
                 break;
             }
             if (shown) {
-                Select(token, TokenTextMode, token.Column + token.Length);
-                view_.Repaint(token.Column, token.Line, token.Length, true);
+                Select(token, TokenTextMode, token.Col + token.Length);
+                view_.Repaint(token.Col, token.Line, token.Length, true);
             }
-            int before = Depth;
+            LONG before = Depth;
             if (!ProcessToken(token, scan, end)) {
                 running = false;
                 break;
             }
             text = LineText(line);
-            result_.MaxDepth = std::max(result_.MaxDepth, Depth);
+            result_.MaxDepth = std::max(result_.MaxDepth, static_cast<int>(Depth));
             if (Depth < before)
                 ++result_.ClosedPairs;
             buffer_.SelectionMode = 0;
@@ -107,7 +111,7 @@ DelimiterCheckResult DelimiterChecker::Check(WORD flags, TextPosition earlier, T
     result_.Completed = running && !result_.Cancelled;
     if (result_.Completed) {
         result_.StoppedAt = {later_.Col, later_.Line};
-        result_.OpenAtEnd = Depth;
+        result_.OpenAtEnd = static_cast<int>(Depth);
         if (beyond && (Depth > 0 || caret_.Line != 0 || caret_.Col != 0))
             buffer_.MoveTo(0, buffer_.LineCount);
         else
@@ -142,13 +146,13 @@ bool DelimiterChecker::Push(const DelimiterToken& token)
 {
     if (Depth >= DelimiterStackCapacity) {
         Fail("Delimiters Stack Capacity Exceeded: " + std::to_string(DelimiterStackCapacity - 1) + ".", token,
-             token.Column + token.Length);
+             token.Col + token.Length);
         return false;
     }
     Stack[static_cast<std::size_t>(++Depth)] = token;
-    view_.Level(Depth);
+    view_.Level(static_cast<int>(Depth));
     if (!(flags_ & CheckPlain))
-        view_.Repaint(token.Column, token.Line, token.Length, false);
+        view_.Repaint(token.Col, token.Line, token.Length, false);
     return true;
 }
 
@@ -164,7 +168,7 @@ bool DelimiterChecker::Match(DelimiterToken& token, LONG& scan, LONG& end)
     DelimiterToken& top = Stack[static_cast<std::size_t>(Depth)];
     top.Flags |= TokenCompared;
     if (flags_ & (CheckFollow | CheckSlow)) {
-        view_.Repaint(top.Column, top.Line, top.Length, true);
+        view_.Repaint(top.Col, top.Line, top.Length, true);
         view_.Pause(1);
         if (flags_ & CheckSlow)
             view_.Pause(static_cast<WORD>(MessageDelay()));
@@ -183,10 +187,10 @@ bool DelimiterChecker::Match(DelimiterToken& token, LONG& scan, LONG& end)
     top.Flags &= static_cast<WORD>(~TokenCompared);
     if (judged == 1 || judged == (1 | MatchNameInserted)) {
         --Depth;
-        view_.Level(Depth);
+        view_.Level(static_cast<int>(Depth));
         if (flags_ & (CheckFollow | CheckSlow)) {
             view_.Pause(9);
-            view_.Repaint(top.Column, top.Line, top.Length, false);
+            view_.Repaint(top.Col, top.Line, top.Length, false);
             buffer_.SelectionMode = 0;
             view_.RepaintAll();
             view_.Pause(1);
@@ -207,8 +211,8 @@ bool DelimiterChecker::Match(DelimiterToken& token, LONG& scan, LONG& end)
 
 bool DelimiterChecker::InsertEndName(const DelimiterToken& token, const DelimiterToken& top, LONG& scan, LONG& end)
 {
-    const LONG col = token.Column + 4;  // just after the "d" of "\end"
-    const std::string name = "{" + std::string(top.Name()) + "}";
+    const LONG col = token.Col + 4;  // just after the "d" of "\end"
+    const std::string name = "{" + std::string(TokenName(top)) + "}";
     std::string_view text = LineText(token.Line);
     bool emptyBraces = text.size() >= static_cast<std::size_t>(col) + 2 && text.substr(static_cast<std::size_t>(col), 2) == "{}";
     buffer_.MoveTo(col, token.Line);
@@ -234,7 +238,7 @@ bool DelimiterChecker::InsertEndName(const DelimiterToken& token, const Delimite
 
 bool DelimiterChecker::LineLimitsHold(LONG line)
 {
-    for (int i = Depth; i >= 1; --i) {
+    for (LONG i = Depth; i >= 1; --i) {
         const DelimiterToken& e = Stack[static_cast<std::size_t>(i)];
         if (e.Kind != TokenSingle)
             continue;
@@ -245,7 +249,7 @@ bool DelimiterChecker::LineLimitsHold(LONG line)
             + " lines: assumed missing?\r\n\nRun Setup to change the limit!";
         result_.Error = true;
         result_.StoppedAt = {0, line};
-        Select(e, ErrorTextMode, e.Column + e.Length);
+        Select(e, ErrorTextMode, e.Col + e.Length);
         view_.RepaintAll();
         view_.Warn(result_.Message);
         return false;
@@ -266,7 +270,7 @@ void DelimiterChecker::Fail(const std::string& message, const DelimiterToken& to
 void DelimiterChecker::Select(const DelimiterToken& token, LONG textMode, LONG caretCol)
 {
     buffer_.MoveTo(caretCol, token.Line);
-    buffer_.AnchorCol = token.Column;
+    buffer_.AnchorCol = token.Col;
     buffer_.AnchorLine = token.Line;
     buffer_.SelectionMode = textMode;
     view_.CaretChanged();
@@ -276,22 +280,22 @@ void DelimiterChecker::Flash(const DelimiterToken& entry)
 {
     const LONG mode = buffer_.SelectionMode, anchorCol = buffer_.AnchorCol, anchorLine = buffer_.AnchorLine;
     const TextPosition caret{buffer_.CurCol, buffer_.CurLine};
-    Select(entry, ErrorTextMode, entry.Column + entry.Length);
-    view_.Repaint(entry.Column, entry.Line, entry.Length, true);
+    Select(entry, ErrorTextMode, entry.Col + entry.Length);
+    view_.Repaint(entry.Col, entry.Line, entry.Length, true);
     view_.Pause(static_cast<WORD>(std::min(2 * MessageDelay(), 65535)));
     buffer_.MoveTo(caret.Col, caret.Line);
     buffer_.SelectionMode = mode;
     buffer_.AnchorCol = anchorCol;
     buffer_.AnchorLine = anchorLine;
     view_.CaretChanged();
-    view_.Repaint(entry.Column, entry.Line, entry.Length, false);
+    view_.Repaint(entry.Col, entry.Line, entry.Length, false);
 }
 
 void DelimiterChecker::ReportOpen()
 {
     std::string message = Depth == 1 ? "One Right Delimiter Missing:\r\n"
                                      : std::to_string(Depth) + " Right Delimiters Missing: \r\n";
-    for (int i = Depth; i >= 1; --i) {
+    for (LONG i = Depth; i >= 1; --i) {
         std::string piece = ClosingText(rules_, Stack[static_cast<std::size_t>(i)]) + " ";
         if (message.size() + piece.size() > MessageLimit - 3) {
             message += "...";
@@ -317,7 +321,7 @@ void DelimiterChecker::CloseOpen()
         buffer_.CurCol = 0;
     }
     const TextPosition start{buffer_.CurCol, buffer_.CurLine};
-    for (int i = Depth; i >= 1; --i) {
+    for (LONG i = Depth; i >= 1; --i) {
         const DelimiterToken& e = Stack[static_cast<std::size_t>(i)];
         std::string text = ClosingText(rules_, e);
         if (e.Kind == TokenBegin || e.Kind == TokenIf || e.Kind == TokenPair) {
@@ -328,7 +332,7 @@ void DelimiterChecker::CloseOpen()
                     break;
                 buffer_.MoveTo(0, buffer_.CurLine - 1);
             }
-            InsertAtCaret(std::string(static_cast<std::size_t>(e.Column), ' ') + text);
+            InsertAtCaret(std::string(static_cast<std::size_t>(e.Col), ' ') + text);
         } else {
             InsertAtCaret(((e.Flags & TokenControl) ? " " : "") + text);
         }

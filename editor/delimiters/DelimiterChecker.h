@@ -5,9 +5,10 @@
 #pragma once
 
 #include "editor/TextBuffer.h"
-#include "editor/delimiters/DelimiterToken.h"
+#include "editor/delimiters/DelimiterScanner.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 enum DelimiterCheckFlag : WORD {
@@ -22,7 +23,7 @@ enum DelimiterCheckFlag : WORD {
 constexpr int TraceCode = 31313, TraceSlowCode = 31315, CloseCode = 31312, CloseSlowCode = 31314;
 WORD CheckFlagsOfCode(int code);
 
-constexpr int DelimiterStackCapacity = 100;
+constexpr int DelimiterStackCapacity = DelimiterStackSize;
 
 // Text modes the checker selects in.
 constexpr LONG ScopeTextMode = 3, StackTextMode = 4, ComparedTextMode = 5, TokenTextMode = 6, ErrorTextMode = 7;
@@ -61,14 +62,17 @@ struct DelimiterCheckResult {
 
 class DelimiterChecker {
 public:
-    DelimiterChecker(TextBuffer& buffer, DelimiterCheckView& view);
+    // The stack is the document window's (painting reads it), or the checker's own.
+    DelimiterChecker(TextBuffer& buffer, DelimiterCheckView& view, DelimiterTokenStack* stack = nullptr);
 
     // Checks from `earlier` to `later` with the check flags.
     DelimiterCheckResult Check(WORD flags, TextPosition earlier, TextPosition later);
 
     // The stack while a check runs: Stack[1..Depth]; Depth is 0 when no check runs.
-    std::array<DelimiterToken, DelimiterStackCapacity + 1> Stack{};
-    int Depth = 0;
+    std::unique_ptr<DelimiterTokenStack> OwnStack;
+    DelimiterTokenStack& Tokens;
+    std::array<DelimiterToken, DelimiterStackSize + 1>& Stack;
+    LONG& Depth;
     int MessageDelay() const;
 
 private:

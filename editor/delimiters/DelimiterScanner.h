@@ -1,10 +1,11 @@
-// The delimiter checker's tokens: what one recognised delimiter (or stack entry) holds, the
-// rules of a check taken once from the settings, the line scanner that reads tokens, the
+// Reading the delimiter checker's tokens (the document window's DelimiterToken): the rules
+// of a check taken once from the settings, the line scanner that reads tokens, the
 // judging of a right token against an open one, and the texts the reports show.
 // Everything here is plain data over the settings' delimiter table, which it only observes.
 #pragma once
 
 #include "core/delimiters/DelimiterTable.h"
+#include "editor/DelimiterToken.h"
 #include "winapi/base/Types.h"
 
 #include <array>
@@ -22,32 +23,21 @@ enum DelimiterTokenKind : BYTE {
     TokenPair = 128,
 };
 
-enum DelimiterTokenFlag : WORD {
-    TokenOpens = 0x002,
-    TokenCloses = 0x004,
-    TokenControl = 0x010,
-    TokenDouble = 0x040,
-    TokenIgnoreUnmatched = 0x100,
-    TokenCompared = 0x800,
-};
+// A token's flags are its delimiter table entry's: left opens, right closes.
+constexpr WORD TokenOpens = DelimiterLeft;
+constexpr WORD TokenCloses = DelimiterRight;
+constexpr WORD TokenControl = DelimiterControl;
+constexpr WORD TokenDouble = DelimiterDouble;
+constexpr WORD TokenIgnoreUnmatched = DelimiterIgnoreInMath;
+constexpr WORD TokenCompared = DelimiterBeingCompared;
 
-constexpr std::size_t MaxTokenName = 64;
-
-struct DelimiterToken {
-    BYTE Kind = TokenSingle;
-    BYTE Character = 0;
-    WORD Flags = 0;
-    WORD Length = 0;
-    LONG Column = 0;
-    LONG Line = 0;
-    const DelimiterPair* Pair = nullptr;
-    BYTE NameLength = 0;
-    std::array<char, MaxTokenName> NameChars{};
-
-    std::string_view Name() const { return {NameChars.data(), NameLength}; }
-    void SetName(std::string_view name);
-    void AppendName(char c);
-};
+std::string_view TokenName(const DelimiterToken& token);
+void SetTokenName(DelimiterToken& token, std::string_view name);
+void AppendTokenName(DelimiterToken& token, char c);
+inline const DelimiterPair* TokenPairOf(const DelimiterToken& token)
+{
+    return static_cast<const DelimiterPair*>(token.Pair);
+}
 
 // The settings a check reads, gathered once per check for the document's name, so that the
 // scanner asks no filter at every character.

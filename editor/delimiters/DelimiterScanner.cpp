@@ -1,4 +1,4 @@
-#include "editor/delimiters/DelimiterToken.h"
+#include "editor/delimiters/DelimiterScanner.h"
 
 #include "core/delimiters/FileFilter.h"
 #include "core/delimiters/LaTeXModeSettings.h"
@@ -6,6 +6,7 @@
 #include "core/text/CharacterClasses.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 const DelimiterTable EmptyTable{};
@@ -22,7 +23,7 @@ std::string Twice(const DelimiterToken& t, char c)
     return s;
 }
 
-std::string Braced(const DelimiterToken& t) { return "{" + std::string(t.Name()) + "}"; }
+std::string Braced(const DelimiterToken& t) { return "{" + std::string(TokenName(t)) + "}"; }
 
 char PartnerOf(const DelimiterRules& rules, char c) { return static_cast<char>(rules.Entry(c).Partner); }
 
@@ -37,7 +38,7 @@ bool ReadBracedName(std::string_view text, LONG& scan, DelimiterToken& token, bo
     }
     ++scan;
     while (scan < end && NameChar(text[scan]))
-        token.AppendName(text[scan++]);
+        AppendTokenName(token, text[scan++]);
     while (scan < end && text[scan] != '}')
         ++scan;
     if (scan >= end) {
@@ -59,7 +60,7 @@ bool ReadSizedDelimiter(const DelimiterRules& rules, std::string_view text, LONG
         char c = text[++scan];
         if (IsLetter(c)) {
             while (scan < end && IsLetter(text[scan]))
-                token.AppendName(text[scan++]);
+                AppendTokenName(token, text[scan++]);
         } else {
             token.Character = static_cast<BYTE>(c);
             ++scan;
@@ -93,7 +94,7 @@ bool CommandToken(const DelimiterRules& rules, std::string_view name, std::strin
     if (rules.Has(TexIfFiDelimiters) && name.size() >= 2 && name.substr(0, 2) == "if") {
         token.Kind = TokenIf;
         token.Flags |= TokenOpens;
-        token.SetName(name.substr(2));
+        SetTokenName(token, name.substr(2));
         return true;
     }
     if (rules.Has(TexLeftRightDelimiters) && (is("left") || is("right"))) {
@@ -151,16 +152,25 @@ bool CharacterToken(const DelimiterRules& rules, std::string_view text, LONG& sc
 }
 }
 
-void DelimiterToken::SetName(std::string_view name)
+std::string_view TokenName(const DelimiterToken& token)
 {
-    NameLength = static_cast<BYTE>(std::min(name.size(), MaxTokenName));
-    std::copy_n(name.data(), NameLength, NameChars.data());
+    return {token.Name, strnlen(token.Name, DelimiterNameLength)};
 }
 
-void DelimiterToken::AppendName(char c)
+void SetTokenName(DelimiterToken& token, std::string_view name)
 {
-    if (NameLength < MaxTokenName)
-        NameChars[NameLength++] = c;
+    std::size_t n = std::min<std::size_t>(name.size(), DelimiterNameLength);
+    std::copy_n(name.data(), n, token.Name);
+    token.Name[n] = '\0';
+}
+
+void AppendTokenName(DelimiterToken& token, char c)
+{
+    std::size_t n = strnlen(token.Name, DelimiterNameLength);
+    if (n < DelimiterNameLength) {
+        token.Name[n] = c;
+        token.Name[n + 1] = '\0';
+    }
 }
 
 bool DelimiterRules::IsComment(std::string_view text) const
@@ -207,7 +217,7 @@ TokenScan NextDelimiterToken(const DelimiterRules& rules, std::string_view text,
             break;
         token = DelimiterToken{};
         token.Line = line;
-        token.Column = scan;
+        token.Col = scan;
         bool nameRead = false, found = false;
         if (rules.EscapeOn && text[scan] == TexEscapeCharacter) {
             ++scan;
@@ -219,7 +229,7 @@ TokenScan NextDelimiterToken(const DelimiterRules& rules, std::string_view text,
                 bool failed = false;
                 found = CommandToken(rules, text.substr(start, scan - start), text, scan, token, error, failed);
                 if (failed) {
-                    token.Length = static_cast<WORD>(scan - token.Column);
+                    token.Length = static_cast<WORD>(scan - token.Col);
                     return TokenScan::SyntaxError;
                 }
                 // A pair whose string is a command name (\begingroup) is that command: the
@@ -230,7 +240,7 @@ TokenScan NextDelimiterToken(const DelimiterRules& rules, std::string_view text,
                     if (m) {
                         token.Kind = TokenPair;
                         token.Pair = m.Pair;
-                        token.SetName(text.substr(start, m.Length));
+                        SetTokenName(token, text.substr(start, m.Length));
                         token.Flags |= TokenControl | (m.Kind == MatchedLeftDelimiter ? TokenOpens : TokenCloses);
                         scan = start + static_cast<LONG>(m.Length);
                         found = true;
@@ -246,10 +256,10 @@ TokenScan NextDelimiterToken(const DelimiterRules& rules, std::string_view text,
                                                 (token.Flags & TokenControl) != 0);
             if (m) {
                 if (nameRead)
-                    token.Column = scan;
+                    token.Col = scan;
                 token.Kind = TokenPair;
                 token.Pair = m.Pair;
-                token.SetName(text.substr(scan, m.Length));
+                SetTokenName(token, text.substr(scan, m.Length));
                 token.Flags |= m.Kind == MatchedLeftDelimiter ? TokenOpens : TokenCloses;
                 scan += static_cast<LONG>(m.Length);
                 found = true;
@@ -257,11 +267,11 @@ TokenScan NextDelimiterToken(const DelimiterRules& rules, std::string_view text,
         }
         if (!found && scan < end && rules.IsActive(text[scan])) {
             if (nameRead)
-                token.Column = scan;
+                token.Col = scan;
             found = CharacterToken(rules, text, scan, stack, token);
         }
         if (found) {
-            token.Length = static_cast<WORD>(scan - token.Column);
+            token.Length = static_cast<WORD>(scan - token.Col);
             return TokenScan::Token;
         }
         if (!nameRead && scan < end)
@@ -282,8 +292,8 @@ int MatchDelimiterTokens(const DelimiterRules& rules, const DelimiterToken& righ
         if (top.Kind != TokenPair)
             return -1;
         int result = 1;
-        if (rules.Has(StrictLeftRightMatching) && top.Pair != right.Pair && top.Pair->Left != right.Pair->Left
-            && top.Pair->Right != right.Pair->Right)
+        if (rules.Has(StrictLeftRightMatching) && top.Pair != right.Pair && TokenPairOf(top)->Left != TokenPairOf(right)->Left
+            && TokenPairOf(top)->Right != TokenPairOf(right)->Right)
             result += MatchOtherPair;
         if (rules.Has(StrictControlPlainMatching) && ((top.Flags ^ right.Flags) & TokenControl))
             result += MatchControlDiffers;
@@ -292,9 +302,9 @@ int MatchDelimiterTokens(const DelimiterRules& rules, const DelimiterToken& righ
     case TokenEnd:
         if (top.Kind != TokenBegin)
             return -1;
-        if (right.NameLength == 0 && rules.Has(AutoInsertEndName))
+        if (TokenName(right).size() == 0 && rules.Has(AutoInsertEndName))
             return 1 | NameToInsert;
-        if (rules.Has(MatchEnvironmentNames) && right.Name() != top.Name())
+        if (rules.Has(MatchEnvironmentNames) && TokenName(right) != TokenName(top))
             return 0;
         return 1;
     case TokenSingle: {
@@ -326,10 +336,10 @@ std::string RightTokenText(const DelimiterRules& /*rules*/, const DelimiterToken
     case TokenFi:
         return "\\fi";
     case TokenPair:
-        return Escape(t) + std::string(t.Name());
+        return Escape(t) + std::string(TokenName(t));
     case TokenRight:
-        if (t.NameLength)
-            return "\\right" + Escape(t) + std::string(t.Name());
+        if (TokenName(t).size())
+            return "\\right" + Escape(t) + std::string(TokenName(t));
         return "\\right" + Escape(t) + (t.Character ? std::string(1, static_cast<char>(t.Character)) : ".");
     default:
         return Escape(t) + Twice(t, static_cast<char>(t.Character));
@@ -344,7 +354,7 @@ std::string OpeningTextFor(const DelimiterRules& rules, const DelimiterToken& t)
     case TokenFi:
         return "\\if";
     case TokenPair:
-        return Escape(t) + t.Pair->Left;
+        return Escape(t) + TokenPairOf(t)->Left;
     case TokenRight:
         if (t.Character && rules.IsActive(static_cast<char>(t.Character)))
             return "\\left" + Escape(t) + std::string(1, PartnerOf(rules, static_cast<char>(t.Character)));
@@ -360,13 +370,13 @@ std::string EntryText(const DelimiterToken& t)
     case TokenBegin:
         return "\\begin" + Braced(t);
     case TokenLeft:
-        if (t.NameLength)
-            return "\\left" + Escape(t) + std::string(t.Name());
+        if (TokenName(t).size())
+            return "\\left" + Escape(t) + std::string(TokenName(t));
         return "\\left" + Escape(t) + (t.Character ? std::string(1, static_cast<char>(t.Character)) : ".");
     case TokenIf:
-        return "\\if" + std::string(t.Name());
+        return "\\if" + std::string(TokenName(t));
     case TokenPair:
-        return Escape(t) + std::string(t.Name());
+        return Escape(t) + std::string(TokenName(t));
     default:
         return Escape(t) + Twice(t, static_cast<char>(t.Character));
     }
@@ -380,7 +390,7 @@ std::string ClosingText(const DelimiterRules& rules, const DelimiterToken& t)
     case TokenIf:
         return "\\fi";
     case TokenPair:
-        return Escape(t) + t.Pair->Right;
+        return Escape(t) + TokenPairOf(t)->Right;
     case TokenLeft:
         if (t.Character && rules.IsActive(static_cast<char>(t.Character)))
             return "\\right" + Escape(t) + std::string(1, PartnerOf(rules, static_cast<char>(t.Character)));

@@ -1,0 +1,114 @@
+// Numbering lines and shifting the selected part of lines, on small documents: the ranges,
+// the columns, numbers past 32 bits, and Undo of each as one step.
+#include "core/settings/EnumerateSettings.h"
+#include "editor/LineCommands.h"
+#include "tests/editor/EditorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::unique_ptr<TextBuffer> Document(const std::string& text)
+{
+    auto b = NewTextBuffer();
+    LoadDocument(*b, text);
+    return b;
+}
+
+void Select(TextBuffer& b, LONG anchorCol, LONG anchorLine, LONG col, LONG line, bool block = false)
+{
+    b.MoveTo(col, line);
+    b.AnchorCol = anchorCol;
+    b.AnchorLine = anchorLine;
+    b.SelectionMode = 1;
+    b.ColumnBlock = block;
+}
+
+TEST(LineCommands, EnumerateNumbersTheRangeAtItsColumn)
+{
+    EnumerateSettings s;
+    s.FirstLine = 8;
+    s.Increment = 1;
+    s.AutoLength = 1;
+    s.LeadingZeros = 1;
+    s.Before = "";
+    s.After = ". ";
+    auto b = Document("a\nb\nc\nd\ne\n\n  \n");
+    EnumerateLines(*b, s);
+    EXPECT_EQ("08. a\n09. b\n10. c\n11. d\n12. e\n\n  \n", DocumentText(*b)) << "blank lines at the end are left";
+    EXPECT_EQ(2, b->Undo());
+    EXPECT_EQ("a\nb\nc\nd\ne\n\n  \n", DocumentText(*b));
+
+    s.LeadingZeros = 0;
+    s.AutoLength = 0;
+    s.Length = 3;
+    s.Before = "[";
+    s.After = "]";
+    b = Document("xxxx\nyyyy\nzzzz\n");
+    Select(*b, 2, 0, 3, 1, true);  // a column block over lines 0 and 1
+    EnumerateLines(*b, s);
+    EXPECT_EQ("xx[  8]xx\nyy[  9]yy\nzzzz\n", DocumentText(*b));
+    EXPECT_EQ(3 + 5, b->CurCol) << "the block's right column moves by the inserted length";
+
+    b = Document("p\nq\n\nr\n");
+    Select(*b, 1, 0, 0, 2);  // a stream selection ending on the empty line 2
+    s.Length = 1;
+    EnumerateLines(*b, s);
+    EXPECT_EQ("[8]p\n[9]q\n\nr\n", DocumentText(*b));
+}
+
+TEST(LineCommands, EnumerateCountsPast32Bits)
+{
+    EnumerateSettings s;
+    s.FirstLine = 999999999;
+    s.Increment = 999999;
+    s.AutoLength = 1;
+    s.LeadingZeros = 1;
+    s.After = " ";
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "line\n";
+    auto b = Document(text);
+    EXPECT_EQ(10, EnumerationWidth(s, 0, 2999)) << "2,999 x 999,999 + 999,999,999 has ten digits";
+    EnumerateLines(*b, s);
+    EXPECT_STREQ("0999999999 line", b->GetLineText(0));
+    EXPECT_STREQ("2146998852 line", b->GetLineText(1147));
+    EXPECT_STREQ("2147998851 line", b->GetLineText(1148)) << "past 2^31 - 1";
+    EXPECT_STREQ("3998997000 line", b->GetLineText(2999));
+    EXPECT_EQ("12345", EnumerationText({.LeadingZeros = 0, .AutoLength = 0, .Before = "", .After = ""}, 1234567, 5))
+        << "a wider number keeps its first digits";
+}
+
+TEST(LineCommands, IndentAndUnindentShiftTheSelectedPartAndUndoAsOneStep)
+{
+    struct Case {
+        const char* Name;
+        std::string Text;
+        LONG AnchorCol, AnchorLine, Col, Line;
+        bool Block, Indent;
+        std::string Expected;
+    } cases[] = {
+        {"stream indent of whole lines", "a\n b\nc\n", 0, 0, 0, 2, false, true, "   a\n    b\nc\n"},
+        {"stream indent from a column", "ab\ncd\n", 1, 0, 1, 1, false, true, "a   b\n   cd\n"},
+        {"stream unindent removes blanks only", "     a\n b\nc\n  d\n", 0, 0, 1, 3, false, false, "  a\nb\nc\n  d\n"},
+        {"stream unindent keeps text after a part ending inside", "x    yz\n", 1, 0, 4, 0, false, false, "x    yz\n"},
+        {"block indent keeps the block's width", "abcdef\nabcdef\nab\n", 1, 0, 5, 2, true, true,
+         "a   bf\na   bf\nab\n"},
+        {"block unindent", "abcdef\na  cdef\n", 1, 0, 5, 1, true, false, "aef\nacdef\n"},
+    };
+    for (const Case& c : cases) {
+        auto b = Document(c.Text);
+        Select(*b, c.AnchorCol, c.AnchorLine, c.Col, c.Line, c.Block);
+        if (c.Indent)
+            IndentBlock(*b, 3);
+        else
+            UnindentBlock(*b, 3);
+        EXPECT_EQ(c.Expected, DocumentText(*b)) << c.Name;
+        b->Undo();
+        EXPECT_EQ(c.Text, DocumentText(*b)) << c.Name << ": undone";
+    }
+}
+
+}

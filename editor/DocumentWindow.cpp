@@ -2,6 +2,7 @@
 
 #include "core/services/Busy.h"
 #include "core/services/CaretGeometry.h"
+#include "core/services/CommandIds.h"
 #include "core/services/FrameWindows.h"
 #include "core/services/MessageBoxes.h"
 #include "core/services/MousePointer.h"
@@ -270,6 +271,13 @@ const HandlerTable& DocumentWindow::ClassHandlers()
         On(WM_MENUSELECT, &DocumentWindow::WMMenuSelect, "menu hints in the status bar"),
         On(WM_DESTROY, &DocumentWindow::WMDestroy, "remembered file, main file and the text"),
         On(UM_REFRESH_STATUS, &DocumentWindow::UMRefreshStatus, "forced status report"),
+        On(CommandKey(CM_CHECK_DELIMITERS), &DocumentWindow::CMCheckDelimiters, "check the delimiters"),
+        On(CommandKey(CM_TRACE_DELIMITERS), &DocumentWindow::CMCheckDelimiters, "trace the delimiters"),
+        On(CommandKey(CM_TRACE_DELIMITERS_SLOW), &DocumentWindow::CMCheckDelimiters, "trace the delimiters slowly"),
+        On(CommandKey(CM_CLOSE_DELIMITERS), &DocumentWindow::CMCheckDelimiters, "close the open delimiters"),
+        On(CommandKey(CM_CLOSE_DELIMITERS_SLOW), &DocumentWindow::CMCheckDelimiters, "close the open delimiters slowly"),
+        On(CommandKey(CM_MATCH_DELIMITER), &DocumentWindow::CMMatchDelimiter, "jump to the matching delimiter"),
+        On(CommandKey(CM_EXECUTE_ACTIVE_STRINGS), &DocumentWindow::CMExecuteActiveStrings, "run the active strings at the caret"),
     });
     return table;
 }

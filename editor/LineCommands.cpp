@@ -152,3 +152,142 @@ void EnumerateLines(TextBuffer& b, const EnumerateSettings& settings, const Canc
 
 void IndentBlock(TextBuffer& b, LONG width, const CancelPoll& cancelled) { ShiftBlock(b, width, true, cancelled); }
 void UnindentBlock(TextBuffer& b, LONG width, const CancelPoll& cancelled) { ShiftBlock(b, width, false, cancelled); }
+
+namespace {
+struct StringRange {
+    LONG First = 0, Last = 0, Col = 0;
+    bool Columns = false;  // a column block or a one-line selection
+};
+
+// The lines and the column the string commands work at; a selection of several lines is
+// extended to whole lines first.
+bool StringCommandRange(TextBuffer& b, StringRange& r)
+{
+    if (b.SelectionMode != 1)
+        return false;
+    r.First = std::min(b.AnchorLine, b.CurLine);
+    r.Last = std::max(b.AnchorLine, b.CurLine);
+    r.Columns = b.AnchorLine == b.CurLine || b.ColumnBlock;
+    if (r.Columns) {
+        r.Col = std::min(b.AnchorCol, b.CurCol);
+        return true;
+    }
+    const bool caretLater = b.CurLine > b.AnchorLine;
+    LONG& laterCol = caretLater ? b.CurCol : b.AnchorCol;
+    LONG& laterLine = caretLater ? b.CurLine : b.AnchorLine;
+    r.Col = caretLater ? b.AnchorCol : b.CurCol;
+    if (laterCol > 0) {
+        if (caretLater) {
+            b.PutLine(b.CurLine, b.LineBuffer);
+            b.MoveTo(0, laterLine + 1);
+        } else {
+            laterCol = 0;
+            ++laterLine;
+        }
+    } else {
+        --r.Last;
+    }
+    return r.Last >= r.First;
+}
+
+LONG& RightColumn(TextBuffer& b) { return b.CurCol >= b.AnchorCol ? b.CurCol : b.AnchorCol; }
+}
+
+void InsertStringAtLines(TextBuffer& b, const std::string& text, bool append, const CancelPoll& cancelled)
+{
+    StringRange r;
+    if (text.empty() || !StringCommandRange(b, r))
+        return;
+    const LONG at = r.Columns && append ? std::max(b.AnchorCol, b.CurCol) : r.Col;
+    ChangeLines(b, r.First, r.Last, cancelled, [&](LONG, std::string& line) {
+        std::size_t col = !r.Columns && append ? line.size() : static_cast<std::size_t>(at);
+        if (line.size() < col)
+            line.resize(col, ' ');
+        line.insert(col, text);
+        return true;
+    });
+    if (r.Columns)
+        RightColumn(b) += static_cast<LONG>(text.size());
+}
+
+void RemoveStringFromLines(TextBuffer& b, const std::string& text, bool append, const CancelPoll& cancelled)
+{
+    StringRange r;
+    if (text.empty() || !StringCommandRange(b, r))
+        return;
+    const std::size_t n = text.size();
+    bool removed = false;
+    if (r.Columns) {
+        const LONG col = append ? std::max(b.AnchorCol, b.CurCol) - static_cast<LONG>(n) : r.Col;
+        if (col < 0)
+            return;
+        const std::size_t c = static_cast<std::size_t>(col);
+        ChangeLines(b, r.First, r.Last, cancelled, [&](LONG, std::string& line) {
+            if (line.size() < c + n || line.compare(c, n, text) != 0)
+                return false;
+            line.erase(c, n);
+            removed = true;
+            return true;
+        });
+        if (removed)
+            RightColumn(b) = std::max(std::min(b.AnchorCol, b.CurCol), RightColumn(b) - static_cast<LONG>(n));
+        return;
+    }
+    const std::size_t c = static_cast<std::size_t>(r.Col);
+    ChangeLines(b, r.First, r.Last, cancelled, [&](LONG, std::string& line) {
+        if (append) {
+            if (line.size() < n || line.compare(line.size() - n, n, text) != 0)
+                return false;
+            line.erase(line.size() - n);
+            return true;
+        }
+        if (line.size() <= c)
+            return false;
+        std::size_t k = std::min(n, line.size() - c);
+        if (line.compare(c, k, text, 0, k) != 0)
+            return false;
+        line.erase(c, k);
+        return true;
+    });
+}
+
+void SortLines(TextBuffer& b, const std::function<bool(WordList&)>& sort)
+{
+    b.PutLine(b.CurLine, b.LineBuffer);
+    LONG first = 0, last = b.LineCount;
+    bool columns = false;
+    if (b.SelectionMode == 1 && b.ColumnBlock && b.AnchorLine != b.CurLine) {
+        first = std::min(b.AnchorLine, b.CurLine);
+        last = std::max(b.AnchorLine, b.CurLine);
+        columns = true;
+        if (std::min(b.AnchorCol, b.CurCol) >= std::max(b.AnchorCol, b.CurCol))
+            return;
+    } else if (b.SelectionMode == 1 && b.AnchorLine != b.CurLine) {
+        first = std::min(b.AnchorLine, b.CurLine);
+        last = std::max(b.AnchorLine, b.CurLine);
+        if ((last == b.CurLine ? b.CurCol : b.AnchorCol) == 0)
+            --last;
+    } else {
+        while (last > 0 && IsBlank(LineOf(b, last)))
+            --last;
+    }
+    if (last - first < 1)
+        return;
+    std::unique_ptr<WordList> list = WordList::Init();
+    if (!list || !list->InsertGap(0, last - first + 1))
+        return;
+    for (LONG line = first; line <= last; ++line)
+        if (const char* text = b.GetLineText(line); text && *text && !list->SetString(line - first, text, false))
+            return;
+    list->ColumnSort = columns;
+    list->FirstColumn = std::min(b.AnchorCol, b.CurCol);
+    list->LastColumn = std::max(b.AnchorCol, b.CurCol);
+    if (!sort(*list))
+        return;
+    ChangeLines(b, first, last, {}, [&](LONG line, std::string& text) {
+        const char* sorted = list->Get(line - first);
+        text = sorted ? sorted : "";
+        return true;
+    });
+    list->Done();
+}

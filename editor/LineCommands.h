@@ -1,9 +1,11 @@
 // Commands that work on whole lines or on the selected part of several lines: numbering the
-// lines and shifting the selected part of each line right or left. They edit the text
+// lines, shifting the selected part of each line right or left, and putting a string (the
+// comment string) at the selected lines or taking it away. They edit the text
 // buffer they are given, line by line, as one whole-line undo group.
 #pragma once
 
 #include "core/settings/EnumerateSettings.h"
+#include "core/words/WordList.h"
 #include "editor/TextBuffer.h"
 
 #include <cstdint>
@@ -30,3 +32,19 @@ void EnumerateLines(TextBuffer& buffer, const EnumerateSettings& settings, const
 // the rest of the line moves, unindent removes blanks only.
 void IndentBlock(TextBuffer& buffer, LONG width, const CancelPoll& cancelled = {});
 void UnindentBlock(TextBuffer& buffer, LONG width, const CancelPoll& cancelled = {});
+
+// CM_INSERT_STRING and CM_COMMENT_BLOCK (at the start, `append` false) with a stream
+// selection: a column block or a one-line selection takes the string at its left (or right)
+// column on every line and widens by it; a selection of several lines is first extended to
+// whole lines, and every line takes the string at the earlier end's column (or at its end).
+void InsertStringAtLines(TextBuffer& buffer, const std::string& text, bool append, const CancelPoll& cancelled = {});
+// CM_REMOVE_STRING and CM_UNCOMMENT_BLOCK over the same ranges: each line loses the string
+// where the insertion would have put it.
+void RemoveStringFromLines(TextBuffer& buffer, const std::string& text, bool append, const CancelPoll& cancelled = {});
+
+// CM_SORT_LINES: the lines of the range (the whole text less blank lines at its end, a
+// column block's lines with its columns as the sort key, or a stream selection's lines)
+// go into a word list that `sort` orders (the Sort Lines dialog: false on Cancel); then they
+// are stored back in the list's order as one whole-line undo step. Nothing happens for
+// fewer than two lines. The list is discarded in every case.
+void SortLines(TextBuffer& buffer, const std::function<bool(WordList&)>& sort);

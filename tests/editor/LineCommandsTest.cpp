@@ -111,4 +111,63 @@ TEST(LineCommands, IndentAndUnindentShiftTheSelectedPartAndUndoAsOneStep)
     }
 }
 
+TEST(LineCommands, CommentAndUncommentTheSelectedLines)
+{
+    const std::string text = "l0\nl1\nl2\nl3\nl4\nl5\nl6\nl7\n";
+    auto b = Document(text);
+    Select(*b, 0, 3, 0, 6);
+    InsertStringAtLines(*b, "%", false);
+    EXPECT_EQ("l0\nl1\nl2\n%l3\n%l4\n%l5\nl6\nl7\n", DocumentText(*b)) << "the line the selection ends in column 0 of";
+    b->Undo();
+    EXPECT_EQ(text, DocumentText(*b));
+
+    b = Document(text);
+    Select(*b, 0, 3, 2, 6);
+    InsertStringAtLines(*b, "%", false);
+    EXPECT_EQ("l0\nl1\nl2\n%l3\n%l4\n%l5\n%l6\nl7\n", DocumentText(*b));
+    EXPECT_EQ(7, b->CurLine);
+    EXPECT_EQ(0, b->CurCol) << "the selection covers whole lines";
+    RemoveStringFromLines(*b, "%", false);
+    EXPECT_EQ(text, DocumentText(*b));
+
+    b = Document("ab\ncd\nef\n");
+    Select(*b, 1, 0, 2, 1, true);
+    InsertStringAtLines(*b, "--", true);
+    EXPECT_EQ("ab--\ncd--\nef\n", DocumentText(*b));
+    EXPECT_EQ(4, b->CurCol) << "the block widens by the string";
+
+    // Two per cent signs as the comment string, over a line holding one.
+    b = Document("%\n%%x\ny\n");
+    Select(*b, 0, 0, 0, 2);
+    RemoveStringFromLines(*b, "%%", false);
+    EXPECT_EQ("\nx\ny\n", DocumentText(*b)) << "a stream selection takes what of the string there is";
+    b = Document("%\n%%x\ny\n");
+    Select(*b, 0, 0, 1, 1, true);
+    RemoveStringFromLines(*b, "%%", false);
+    EXPECT_EQ("%\nx\ny\n", DocumentText(*b)) << "a column block only the whole string";
+}
+
+TEST(LineCommands, SortLinesPutsTheSortedListBackAsOneStep)
+{
+    auto ascending = [](WordList& list) {
+        list.Mode = WordList::Ascending;
+        return list.Sort(0, list.Count() - 1, true);
+    };
+    const std::string text = "pear\n  fig\napple\n\nkiwi\n\n";
+    auto b = Document(text);
+    SortLines(*b, ascending);
+    EXPECT_EQ("\n  fig\napple\nkiwi\npear\n\n", DocumentText(*b)) << "leading blanks kept, the blank end left";
+    b->Undo();
+    EXPECT_EQ(text, DocumentText(*b));
+
+    b = Document("x3 b\nx1 c\nx2 a\nzz\n");
+    Select(*b, 3, 0, 4, 2, true);  // the block's column 3 is the key
+    SortLines(*b, ascending);
+    EXPECT_EQ("x2 a\nx3 b\nx1 c\nzz\n", DocumentText(*b));
+
+    b = Document("b\na\n");
+    SortLines(*b, [](WordList&) { return false; });
+    EXPECT_EQ("b\na\n", DocumentText(*b)) << "cancelled";
+}
+
 }

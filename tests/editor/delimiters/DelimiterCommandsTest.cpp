@@ -46,7 +46,7 @@ TEST_F(DelimiterCommandsTest, CloseDelimitersInsertsTheMissingEndsAndUndoRemoves
 {
     const std::string text = "\\begin{a}\n  x (y\n";
     DocumentWindow* doc = OpenDocument("a.tex", text, 30, 6);
-    doc->Buffer.MoveTo(5, 1);
+    doc->Buffer.MoveTo(6, 1);
     Command(*doc, CM_CLOSE_DELIMITERS);
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ("\\begin{a}\n  x (y)\n\\end{a}\n", DocumentText(doc->Buffer));

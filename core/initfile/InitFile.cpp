@@ -5,6 +5,8 @@
 #include "core/initfile/InitFileWriter.h"
 #include "core/services/MessageBoxes.h"
 #include "core/initfile/BackupCopy.h"
+#include "core/menus/MenuSection.h"
+#include "core/startup/ProgramFilePaths.h"
 #include "core/services/Busy.h"
 #include "core/settings/SettingsRecords.h"
 #include "platform/PathServices.h"
@@ -292,6 +294,8 @@ bool LoadInitFile(const std::string& path)
         hooks.CreateSharedResources();
     if (Settings.PageHeaderSettings)
         Settings.PageHeaderSettings->SectionRead = 0;
+    if (Settings.MenuModel)
+        Settings.MenuModel->SectionRead = false;
 
     // Each read replaces the kept sections whole, also when it fails: what one file kept
     // is never mixed with another's.
@@ -315,6 +319,9 @@ bool LoadInitFile(const std::string& path)
         hooks.LoadDataFile();
     if (Settings.PageHeaderSettings && !Settings.PageHeaderSettings->SectionRead)
         SetDefaultPageHeader(*Settings.PageHeaderSettings, Settings.EditorFont.get());
+    // A file made before the menus were kept in it must not leave the menu bar empty.
+    if (result && Settings.MenuModel && !Settings.MenuModel->SectionRead && Settings.ProgramFiles)
+        TakeShippedMenuDefinition(ShippedFilePath(Settings.ProgramFiles->ProgramPath, ".ini"));
     return result;
 }
 
@@ -337,6 +344,22 @@ bool SaveInitFile(const std::string& path, bool quiet)
 }
 
 bool SaveInitFile(bool quiet) { return SaveInitFile(ConfiguredPath(), quiet); }
+
+bool ReadInitFileSection(const std::string& path, int number)
+{
+    InitSectionReader read = InitFileSectionFor(number).Read;
+    TextFile file;
+    if (!read || !file.OpenRead(path.c_str()))
+        return false;
+    InitFileReader reader(file, InitFileFormat);
+    long long found = 0;
+    while (NextSectionNumber(reader, found))
+        if (found == number) {
+            read(reader);
+            return !reader.Failed() && file.IOResult() == 0;
+        }
+    return false;
+}
 
 bool IsGoodInitFile(const std::string& path)
 {

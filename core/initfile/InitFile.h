@@ -83,5 +83,9 @@ bool LoadInitFile();  // the path of ConfigurationSettings
 bool SaveInitFile(const std::string& path, bool quiet);
 bool SaveInitFile(bool quiet);  // the path of ConfigurationSettings
 
+// Reads one section of the file at path with the section's reader, leaving the other
+// sections and the kept lines alone; true when the section was found and read faultlessly.
+bool ReadInitFileSection(const std::string& path, int number);
+
 // Whether the file at path has an accepted header and its end section.
 bool IsGoodInitFile(const std::string& path);

@@ -6,6 +6,7 @@
 #include "core/text/ConversionTables.h"
 #include "core/initfile/FontSections.h"
 #include "core/highlight/HighlightingSections.h"
+#include "core/menus/MenuSection.h"
 #include "core/settings/SettingsRecords.h"
 #include "core/words/SpellingConfig.h"
 
@@ -21,6 +22,7 @@ const std::vector<InitFileSection>& BuiltInInitFileSections()
         {17, ReadTextModeColorSection, WriteTextModeColorSection},
         {18, ReadDelimiterSection, WriteDelimiterSection},
         {19, ReadLaTeXErrorSection, WriteLaTeXErrorSection},
+        {MenuSectionNumber, ReadMenuSection, WriteMenuSection},
         {21, ReadFileNameOptionsSection, WriteFileNameOptionsSection},
         {22, ReadDelimiterPairSection, WriteDelimiterPairSection},
         {23, ReadLayoutSection, WriteLayoutSection},

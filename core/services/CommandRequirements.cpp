@@ -2,6 +2,8 @@
 
 #include "core/settings/SettingsRecords.h"
 
+DWORD ConditionMask = 0;
+
 bool StateAllows(DWORD required, DWORD state)
 {
     if ((required & state) == required)

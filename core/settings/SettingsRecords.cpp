@@ -1,5 +1,7 @@
 #include "core/settings/SettingsRecords.h"
 
+#include "core/menus/MenuBar.h"
+
 SettingsRecords Settings;
 
 void AllocateFirstSettingsRecords()
@@ -42,6 +44,8 @@ void AllocateRemainingSettingsRecords()
     Settings.LaTeXModeSettings = NewLaTeXModeSettings();
     Settings.DelimiterTable = NewDelimiterTable();
     Settings.ActiveStringTable = NewActiveStringTable();
+    FreeMenuModel(Settings.MenuModel);
+    Settings.MenuModel = NewMenuModel();
     Settings.KeptInitSections = std::make_unique<KeptInitSections>();
     Settings.SpellingConfig = NewSpellingConfig();
 }
@@ -56,6 +60,7 @@ void FreeSettingsRecords()
     Settings.ActiveStringTable.reset();
     Settings.KeptInitSections.reset();
     FreeSpellingConfig(Settings.SpellingConfig);
+    FreeMenuModel(Settings.MenuModel);
     FreeConversionTables(Settings.ConversionTableSet);
     if (Settings.LaTeXErrorSettings)
         FreeErrorPatterns(Settings.LaTeXErrorSettings->ErrorPatterns);

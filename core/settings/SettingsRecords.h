@@ -30,6 +30,7 @@
 #include "core/settings/LaTeXErrorSettings.h"
 #include "core/settings/LayoutSettings.h"
 #include "core/settings/MainConfiguration.h"
+#include "core/menus/MenuModel.h"
 #include "core/settings/PageHeaderSettings.h"
 #include "core/settings/Preferences.h"
 #include "core/settings/ProgramFiles.h"
@@ -70,6 +71,7 @@ struct SettingsRecords {
     std::unique_ptr<::LaTeXModeSettings> LaTeXModeSettings;
     std::unique_ptr<::DelimiterTable> DelimiterTable;
     std::unique_ptr<::ActiveStringTable> ActiveStringTable;
+    std::unique_ptr<::MenuModel> MenuModel;  // section 20; owns the user's popup menus
     std::unique_ptr<::KeptInitSections> KeptInitSections;  // replaced by each read of the file
     std::unique_ptr<::SpellingConfig> SpellingConfig;
     // Read from the data file after a faultless initialization file.

@@ -1,6 +1,8 @@
 #include "core/startup/StartUp.h"
 
 #include "core/services/Busy.h"
+#include "core/menus/MenuKeyDispatch.h"
+#include "core/services/CommandRequirements.h"
 #include "core/text/CharacterClasses.h"
 #include "core/startup/DataFile.h"
 #include "core/initfile/InitFile.h"
@@ -37,11 +39,14 @@ void ResetGlobals()
 {
     FreeSettingsRecords();
     ResetBusyProtocolGlobals();
+    ConditionMask = 0;
+    ResetMenuKeyState();
 }
 
 StartUpResult StartUpSettings(const StartUpEnvironment& environment)
 {
     ResetGlobals();
+    RegisterHandOverMessages();  // as receiver too: the transport takes only what has a rule
     AllocateFirstSettingsRecords();
     StartupSwitchState switches;
     ParseStartupSwitches(environment.Arguments, environment.ProgramPath, switches);

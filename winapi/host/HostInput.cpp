@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 
 #include <cctype>
@@ -266,6 +267,23 @@ bool SaveWindowImage(HWND hwnd, const char* path, bool asShown)
     if (!asShown)
         return !w->Surface->Backing.isNull() && w->Surface->Backing.save(QString::fromLocal8Bit(path), "PNG");
     return w->Surface->Frame && w->Surface->Frame->grab().toImage().save(QString::fromLocal8Bit(path), "PNG");
+}
+
+bool SaveWindowImageWithOpenMenu(HWND hwnd, const char* path)
+{
+    WindowRecord* w = FindWindowRecord(hwnd);
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!w || !w->Surface || !w->Surface->Frame || !popup || !path)
+        return false;
+    QWidget* shown = w->Surface->Frame.get();
+    QImage image = shown->grab().toImage();
+    QPainter painter(&image);
+    painter.drawImage(popup->mapToGlobal(QPoint(0, 0)) - shown->mapToGlobal(QPoint(0, 0)), popup->grab().toImage());
+    painter.end();
+    bool saved = image.save(QString::fromLocal8Bit(path), "PNG");
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(popup, &escape);
+    return saved;
 }
 
 COLORREF ShownPixel(HWND hwnd, int x, int y)

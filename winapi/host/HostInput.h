@@ -58,6 +58,10 @@ bool ClickHost(HWND hwnd, int x, int y, int button = kHostLeftButton, unsigned m
 // are the desktop's). Saved as a PNG file; false when the window has no picture or the file
 // cannot be written.
 bool SaveWindowImage(HWND hwnd, const char* path, bool asShown = false);
+// The window as shown with the open popup menu drawn over it where it stands on the screen,
+// saved as a PNG file; then the menu is closed as Esc closes it. False when no popup is open
+// or the file cannot be written.
+bool SaveWindowImageWithOpenMenu(HWND hwnd, const char* path);
 // The colour (0x00bbggrr) of a client pixel as shown on the screen (caret included);
 // CLR_INVALID outside the client area or without widgets.
 COLORREF ShownPixel(HWND hwnd, int x, int y);

@@ -2,6 +2,7 @@
 // the macro codes and argument kinds, the message numbers, the help topics and the launch codes.
 #include "tests/core/initfile/FramedSections.h"
 
+#include "core/initfile/InitFile.h"
 #include "core/services/CommandIds.h"
 #include "core/startup/DataFile.h"
 #include "core/services/MessageBoxes.h"
@@ -291,6 +292,41 @@ TEST(DataFileCommands, EveryEntryIsAKnownCommandListedOnceWithAName)
     }
     for (int fixed : {CM_EXIT, CM_MENU_SETUP, CM_HELP_CONTENTS})
         EXPECT_TRUE(seen.count(fixed)) << "fixed item " << fixed << " has no name";
+}
+
+TEST(DataFileCommands, EveryCommandOfTheShippedMenusIsListedWithItsRequirements)
+{
+    std::map<int, int> requirements;
+    for (const CommandLine& c : Commands())
+        requirements[c.Command] = c.Requirements;
+    std::vector<std::string> boxes;
+    SetStandardBoxSink([&boxes](const char*, const char* text, unsigned, int, int) { boxes.push_back(text); });
+    AllocateFirstSettingsRecords();
+    AllocateRemainingSettingsRecords();
+    const std::string shipped = kSourceDir + "/data/tarnel.ini";
+    ASSERT_TRUE(CheckInitFileHeader(shipped, {}) && LoadInitFile(shipped));
+    int commands = 0;
+    auto check = [&](const MenuItemList& items, const std::string& menu) {
+        for (const MenuItemDef& item : items) {
+            if (item.Kind() != MenuItemKind::Command)
+                continue;
+            ++commands;
+            SCOPED_TRACE(menu + ": " + item.MenuText);
+            auto found = requirements.find(item.Command);
+            ASSERT_NE(found, requirements.end()) << "command " << item.Command << " is not in the data file";
+            // As the command picker sets them: the requirement byte in bits 8..15.
+            EXPECT_EQ(found->second, static_cast<int>((item.Flags >> 8) & 0xFF));
+        }
+    };
+    const MenuModel& model = *Settings.MenuModel;
+    for (int i = 0; i <= model.LastEntryIndex; ++i)
+        check(model.Entries[static_cast<std::size_t>(i)].Items, model.Entries[static_cast<std::size_t>(i)].Caption);
+    for (int i = 0; i <= model.LastPopupIndex; ++i)
+        check(model.Popups[static_cast<std::size_t>(i)].Items, model.Popups[static_cast<std::size_t>(i)].Name);
+    EXPECT_GT(commands, 100);
+    EXPECT_TRUE(boxes.empty());
+    FreeSettingsRecords();
+    SetStandardBoxSink({});
 }
 
 TEST(DataFileCommands, EveryCommandIsReachableFromTheListExactlyOnce)

@@ -293,6 +293,13 @@ const HandlerTable& DocumentWindow::ClassHandlers()
         On(CommandKey(CM_CAPITALIZE), &DocumentWindow::CmReshapeText, "capitalize words"),
         On(CommandKey(CM_UPPER_CASE), &DocumentWindow::CmReshapeText, "upper case"),
         On(CommandKey(CM_LOWER_CASE), &DocumentWindow::CmReshapeText, "lower case"),
+        On(CommandKey(CM_CHECK_DELIMITERS), &DocumentWindow::CMCheckDelimiters, "check the delimiters"),
+        On(CommandKey(CM_TRACE_DELIMITERS), &DocumentWindow::CMCheckDelimiters, "trace the delimiters"),
+        On(CommandKey(CM_TRACE_DELIMITERS_SLOW), &DocumentWindow::CMCheckDelimiters, "trace the delimiters slowly"),
+        On(CommandKey(CM_CLOSE_DELIMITERS), &DocumentWindow::CMCheckDelimiters, "close the open delimiters"),
+        On(CommandKey(CM_CLOSE_DELIMITERS_SLOW), &DocumentWindow::CMCheckDelimiters, "close the open delimiters slowly"),
+        On(CommandKey(CM_MATCH_DELIMITER), &DocumentWindow::CMMatchDelimiter, "jump to the matching delimiter"),
+        On(CommandKey(CM_EXECUTE_ACTIVE_STRINGS), &DocumentWindow::CMExecuteActiveStrings, "run the active strings at the caret"),
     });
     return table;
 }

@@ -67,10 +67,17 @@ public:
     // IDYES, IDNO or IDCANCEL, the window brought to the front first.
     int AskSaveChanges(const char* reason);
 
+    // A plain check of the scope at the caret, as the check command runs it.
+    void CheckDelimitersInScope() override;
+
     static const HandlerTable& ClassHandlers();
     const HandlerTable& Handlers() const override { return ClassHandlers(); }
 
 protected:
+    // The delimiter commands (editor/delimiters/DelimiterCommands.cpp).
+    void CMCheckDelimiters(Message& msg);
+    void CMMatchDelimiter(Message& msg);
+    void CMExecuteActiveStrings(Message& msg);
     // The Save As dialog: true when a name was chosen (it is in FileName then).
     virtual bool RunSaveFileDialog() { return false; }
     // Saves through the window's save handler; 0 when saved. Without a handler nothing is

@@ -31,6 +31,7 @@ const HandlerTable& EditorDocument::ClassHandlers()
     static const HandlerTable table(EditorWindow::ClassHandlers(), {
         On(WM_PAINT, &EditorDocument::WMPaint, "paint the update area's cells"),
         On(UM_AFTER_PAINT, &EditorDocument::UMAfterPaint, "repaint the caret cell after a focus paint"),
+        On(WM_CHAR, &EditorDocument::WMChar, "type a character"),
     });
     return table;
 }

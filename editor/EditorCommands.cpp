@@ -99,6 +99,7 @@ void EditorWindow::CMNewLine(Message&)
     TextBuffer& b = Buffer;
     SnapshotLine();
     DeleteSelectionForInput(false);
+    b.CloseUndoRecord();
     b.BeginUndoGroup();
     if (InsertMode) {
         LONG indent = AutoIndent() ? LeadingBlanks(b.LineBuffer, std::min(b.CurCol, b.CurLen)) : 0;

@@ -108,6 +108,7 @@ bool EditorDocument::ExpandAbbreviation(LPSTR line, LONG& advance, LONG col)
         if (std::int64_t(b.CurLen) - bLen + eLen >= b.MaxLineLength)
             return false;
         LONG start = col + 1 - bLen;
+        b.CloseUndoRecord();
         if (eLen > 0)
             b.BeginUndoGroup();
         b.DeleteText(start, bLen);
@@ -161,6 +162,7 @@ void EditorDocument::WrapAtMargin()
         --c;
     if (c + 1 <= 9)
         return;
+    b.CloseUndoRecord();
     b.BeginUndoGroup();
     b.CurCol = c + 1;
     bool insert = InsertMode;

@@ -1,12 +1,12 @@
 // The program body: the 32-bit bridge, the Qt application, the settings and the
 // initialization file, then, until the frame window exists, a report that start-up got
-// through, and the shut-down in reverse order.
+// through; the program session ends it all in reverse order on every way out.
 #include "core/initfile/InitFile.h"
 #include "core/settings/SettingsRecords.h"
 #include "core/startup/StartUp.h"
 #include "platform/ApiWrappers.h"
 #include "platform/PlatformFlags.h"
-#include "winapi/transport/LocalTransport.h"
+#include "winapi/host/SystemShutdown.h"
 #include "winapi/kernel/Process.h"
 #include "winapi/host/QtApplication.h"
 
@@ -22,13 +22,21 @@ bool ShouldLoad32BitApi(int argc, char** argv)
     return true;
 }
 
-void ShutDown()
-{
-    FreeAllSettings();
-    if (Platform().BridgeLoaded)
-        Unload32BitApi();
-    CloseTransport();
-}
+// Ends what main started, in reverse order, on every way out of main: the settings, the
+// bridge, then the system layer (windows, queue, timers, transport) while Qt still lives.
+class ProgramSession {
+public:
+    ProgramSession() = default;
+    ~ProgramSession()
+    {
+        FreeAllSettings();
+        if (Platform().BridgeLoaded)
+            Unload32BitApi();
+        ShutDownSystemLayer();
+    }
+    ProgramSession(const ProgramSession&) = delete;
+    ProgramSession& operator=(const ProgramSession&) = delete;
+};
 
 void ReportStartUp()
 {
@@ -41,19 +49,17 @@ void ReportStartUp()
 
 int main(int argc, char** argv)
 {
+    ProgramSession session;
     if (ShouldLoad32BitApi(argc, argv))
         Load32BitApi();
     InitializeQtApplication(argc, argv);
     SetProgramArguments(argc, argv);  // after Qt has taken its own options out
     StartUpResult started = StartUpSettings();
-    if (started != StartUpResult::Continue) {
-        CloseTransport();
+    if (started != StartUpResult::Continue)
         return started == StartUpResult::HandedOver ? 0 : 1;
-    }
     // The frame window and the message loop come here once they exist.
     bool loaded = LoadInitFile();
     if (loaded)
         ReportStartUp();
-    ShutDown();
     return loaded ? 0 : 1;
 }

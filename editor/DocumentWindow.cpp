@@ -1,6 +1,7 @@
 #include "editor/DocumentWindow.h"
 
 #include "core/services/Busy.h"
+#include "core/services/CommandIds.h"
 #include "core/services/CaretGeometry.h"
 #include "core/services/CommandIds.h"
 #include "core/services/FrameWindows.h"
@@ -300,6 +301,53 @@ const HandlerTable& DocumentWindow::ClassHandlers()
         On(CommandKey(CM_CLOSE_DELIMITERS_SLOW), &DocumentWindow::CMCheckDelimiters, "close the open delimiters slowly"),
         On(CommandKey(CM_MATCH_DELIMITER), &DocumentWindow::CMMatchDelimiter, "jump to the matching delimiter"),
         On(CommandKey(CM_EXECUTE_ACTIVE_STRINGS), &DocumentWindow::CMExecuteActiveStrings, "run the active strings at the caret"),
+        On(WM_KEYDOWN, &DocumentWindow::WMKeyDown, "key bindings of the user's menus"),
+        On(WM_KEYUP, &DocumentWindow::WMKeyUp, "key bindings of the user's menus"),
+        On(WM_SYSKEYDOWN, &DocumentWindow::WMSysKeyDown, "key bindings with Alt"),
+        On(WM_SYSKEYUP, &DocumentWindow::WMSysKeyUp, "key bindings with Alt; drags end"),
+        On(WM_SYSCHAR, &DocumentWindow::WMSysChar, "characters of consumed keys are swallowed"),
+        On(WM_SYSCOMMAND, &DocumentWindow::WMSysCommand, "an armed popup swallows system commands"),
+        On(WM_COMMAND, &DocumentWindow::WMCommandFromKeys, "an armed popup swallows commands"),
+        On(CommandKey(CM_TAB), &DocumentWindow::CMTab, "Tab: a TAB typed in insert mode"),
+        On(CommandKey(CM_INSERT_BULLET), &DocumentWindow::CMInsertBullet, "type a bullet"),
+        On(CommandKey(CM_NEXT_BULLET), &DocumentWindow::CMNextBullet, "select the next bullet"),
+        On(CommandKey(CM_PREVIOUS_BULLET), &DocumentWindow::CMPreviousBullet, "select the previous bullet"),
+        On(CommandKey(CM_MENU_BACKSPACE), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_MENU_DOC_START), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_MENU_DOC_END), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_MENU_LINE_START), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_MENU_LINE_END), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_MENU_CHAR_LEFT), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_MENU_CHAR_RIGHT), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_MENU_LINE_UP), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_MENU_LINE_DOWN), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_MENU_WORD_RIGHT), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_MENU_WORD_LEFT), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_MENU_PARAGRAPH_UP), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_MENU_PARAGRAPH_DOWN), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_MENU_SELECT_DOC_START), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_MENU_SELECT_DOC_END), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_MENU_SELECT_LINE_START), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_MENU_SELECT_LINE_END), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_MENU_SELECT_CHAR_LEFT), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_MENU_SELECT_CHAR_RIGHT), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_MENU_SELECT_LINE_UP), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_MENU_SELECT_LINE_DOWN), &DocumentWindow::CMMenuAlias, "menu alias of an editing key"),
+        On(CommandKey(CM_UPDATE_CARET), &DocumentWindow::CMUpdateCaret, "caret update"),
+        On(CommandKey(CM_REPAINT), &DocumentWindow::CMRepaint, "repaint"),
+        On(CommandKey(CM_CLEAR_SELECTION), &DocumentWindow::CMClearSelection, "clear the selection"),
+        On(CommandKey(CM_COLUMN_BLOCK_ON), &DocumentWindow::CMColumnBlock, "column block on"),
+        On(CommandKey(CM_COLUMN_BLOCK_OFF), &DocumentWindow::CMColumnBlock, "column block off"),
+        On(CommandKey(CM_COLUMN_BLOCK_TOGGLE), &DocumentWindow::CMColumnBlock, "column block toggle"),
+        On(CommandKey(CM_WRAP_ON), &DocumentWindow::CMWrap, "wrap on"),
+        On(CommandKey(CM_WRAP_OFF), &DocumentWindow::CMWrap, "wrap off"),
+        On(CommandKey(CM_WRAP_TOGGLE), &DocumentWindow::CMWrap, "wrap toggle"),
+        On(CommandKey(CM_INSERT_MODE), &DocumentWindow::CMInsertModeSwitch, "insert mode"),
+        On(CommandKey(CM_OVERWRITE_MODE), &DocumentWindow::CMInsertModeSwitch, "overwrite mode"),
+        On(CommandKey(CM_INSERT_MODE_TOGGLE), &DocumentWindow::CMInsertModeSwitch, "insert mode toggle"),
+        On(CommandKey(CM_SPELL_AS_YOU_TYPE_ON), &DocumentWindow::CMSpellAsYouType, "spell as you type on"),
+        On(CommandKey(CM_SPELL_AS_YOU_TYPE_OFF), &DocumentWindow::CMSpellAsYouType, "spell as you type off"),
+        On(CommandKey(CM_SPELL_AS_YOU_TYPE_TOGGLE), &DocumentWindow::CMSpellAsYouType, "spell as you type toggle"),
     });
     return table;
 }

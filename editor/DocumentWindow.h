@@ -66,6 +66,8 @@ public:
     void TransformSelectedLines(int mode) override;
     // IDYES, IDNO or IDCANCEL, the window brought to the front first.
     int AskSaveChanges(const char* reason);
+    // Column block mode: -1 inverts it, 0 and 1 set it.
+    void SetColumnBlockMode(std::int16_t mode);
 
     // A plain check of the scope at the caret, as the check command runs it.
     void CheckDelimitersInScope() override;
@@ -95,7 +97,31 @@ protected:
     void CmReshapeText(Message& msg);
     void UMSearchNextDocument(Message& msg);
 
+    // Key messages and the document's own commands (DocumentKeys.cpp).
+    void WMKeyDown(Message& msg);
+    void WMKeyUp(Message& msg);
+    void WMSysKeyDown(Message& msg);
+    void WMSysKeyUp(Message& msg);
+    void WMSysChar(Message& msg);
+    void WMSysCommand(Message& msg);
+    void WMCommandFromKeys(Message& msg);
+    void CMTab(Message& msg);
+    void CMInsertBullet(Message& msg);
+    void CMNextBullet(Message& msg);
+    void CMPreviousBullet(Message& msg);
+    void CMMenuAlias(Message& msg);
+    void CMUpdateCaret(Message& msg);
+    void CMRepaint(Message& msg);
+    void CMClearSelection(Message& msg);
+    void CMColumnBlock(Message& msg);
+    void CMWrap(Message& msg);
+    void CMInsertModeSwitch(Message& msg);
+    void CMSpellAsYouType(Message& msg);
+
 private:
+    void HideTips();
+    void EndDragForSystemKey();
+    void SelectBullet(LONG anchorCol, LONG anchorLine);
     bool AnswerAllowsClose(int answer, bool saveAs);
     void EndMouseTracking();
     void KeepDialogClearOfCaret();

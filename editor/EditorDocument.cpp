@@ -39,6 +39,7 @@ const HandlerTable& EditorDocument::ClassHandlers()
         On(UM_WRITE_TO_OUTPUT, &EditorDocument::UMWriteToOutput, "leading lines to the macro output file"),
         On(CommandKey(CM_INSERT_FILE), &EditorDocument::CMInsertFile, "insert a file at the caret"),
         On(CommandKey(CM_COPY_AS), &EditorDocument::CMCopyAs, "write a copy under another name"),
+        On(WM_CHAR, &EditorDocument::WMChar, "type a character"),
     });
     return table;
 }

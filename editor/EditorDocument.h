@@ -40,6 +40,15 @@ enum DocumentStatusFlag : int {
     StatusFlagCrLf,  // then LfCr, Cr, Lf
 };
 
+// A typed character made ready for insertion.
+enum class InputKind { Refused, Nothing, Char, Text };
+struct PreparedInput {
+    InputKind Kind = InputKind::Nothing;
+    char Text[257] = {};
+    LONG Length = 0;
+    LONG StartCol = 0;  // the caret column when typing began
+};
+
 class EditorDocument : public EditorWindow {
 public:
     EditorDocument(Window* parent, LPCSTR title);
@@ -81,6 +90,14 @@ public:
     virtual bool GetStatusData(DocumentStatusData& data);
     virtual bool SetStatusData(const DocumentStatusData& data);
     virtual void TransformSelectedLines(int) {}
+    // Shows the delimiter that matches the one at the column of the caret line; nothing here.
+    virtual void FlashMatchingDelimiter(LONG col) { (void)col; }
+
+    // Typing (Typing.cpp): one character as the typing handler prepares it, and the
+    // replacement of an abbreviation that ends with the character at the column. advance
+    // becomes the caret's advance; true when the line's length changed.
+    PreparedInput PrepareTypedChar(char c) const;
+    bool ExpandAbbreviation(LPSTR line, LONG& advance, LONG col);
 
     // Takes the name (when given) as FileName, ShortName and caption; repaints when the short
     // name changed (it decides the highlighting) and asked to. True when a name was given.
@@ -109,4 +126,9 @@ protected:
     void CMCopyAs(Message& msg);
     void WMPaint(Message& msg);
     void UMAfterPaint(Message& msg);
+    void WMChar(Message& msg);
+
+private:
+    void WrapAtMargin();
+    void CorrectCapitals(char typed);
 };

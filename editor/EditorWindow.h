@@ -179,12 +179,51 @@ public:
     void DefaultProcessing(Message& msg) override;
     bool IsMdiChild() const { return mdiChild_; }
 
+    // Operations that later layers complete. The paragraph reformat (0: from the paragraph's
+    // start, 1: from the caret line) does nothing here.
+    virtual void ReformatParagraph(int mode) { (void)mode; }
+    // Removes the stream selection (flags: 2 delete, 16 drop the selection afterwards); here
+    // without the clipboard, joining the lines between the anchor and the caret.
+    virtual void CutSelection(int flags);
+
     static const HandlerTable& ClassHandlers();
     const HandlerTable& Handlers() const override { return ClassHandlers(); }
 
 protected:
     // Whether the view works now: the frame exists and the window is Ready.
     bool Live() const;
+
+    // The editing keys' commands (EditorCommands.cpp).
+    void CMNewLine(Message& msg);
+    void CMDelete(Message& msg);
+    void CMBackspace(Message& msg);
+    void CMLineToTop(Message& msg);
+    void CMLineToBottom(Message& msg);
+    void CMLineToCenter(Message& msg);
+    void CMRedraw(Message& msg);
+    void CMLineStart(Message& msg);
+    void CMLineEnd(Message& msg);
+    void CMCharLeft(Message& msg);
+    void CMCharRight(Message& msg);
+    void CMLineUp(Message& msg);
+    void CMLineDown(Message& msg);
+    void CMPageUp(Message& msg);
+    void CMPageDown(Message& msg);
+    void CMDocStart(Message& msg);
+    void CMDocEnd(Message& msg);
+    void CMWordLeft(Message& msg);
+    void CMWordRight(Message& msg);
+    void CMParagraphUp(Message& msg);
+    void CMParagraphDown(Message& msg);
+    void CMFirstLine(Message& msg);
+    void CMLastLine(Message& msg);
+    void CMSelectingMove(Message& msg);
+    // The vertical moves' column rule, then UpdateCaret.
+    void ApplyColumnRule();
+    void AutoReformat();
+    void ScrollBack();
+    // The width of the character at a column: 2 on a double-byte lead byte.
+    LONG CharWidthAt(LONG col) const;
     // The highlighting styles of `count` columns of `text` from `firstColumn`, by the
     // highlighting set for the document's name; the spelling layer lays its marks over them.
     virtual void ScanLineStyles(LPCSTR text, LONG firstColumn, LONG count, HighlightStyle* styles);

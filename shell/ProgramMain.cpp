@@ -1,16 +1,20 @@
 // The program body: the 32-bit bridge, the Qt application, the settings and the
-// initialization file, then, until the frame window exists, a report that start-up got
-// through, and the shut-down in reverse order.
+// initialization file, then the main frame and its message loop, and the shut-down in
+// reverse order.
 #include "core/initfile/InitFile.h"
 #include "core/settings/SettingsRecords.h"
 #include "core/startup/StartUp.h"
 #include "platform/ApiWrappers.h"
 #include "platform/PlatformFlags.h"
+#include "shell/frame/EditorApplication.h"
+#include "shell/frame/ShellState.h"
+#include "winapi/user/Window.h"
 #include "winapi/transport/LocalTransport.h"
 #include "winapi/kernel/Process.h"
 #include "winapi/host/QtApplication.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 // False when any argument begins with "-X" or "-x": the program then runs the 16-bit paths.
@@ -37,6 +41,20 @@ void ReportStartUp()
                 Settings.ConfigurationSettings->InitFilePath.c_str());
     std::fflush(stdout);
 }
+
+// Creates and shows the frame (its first size message completes start-up), runs the loop
+// until the frame is gone.
+void RunFrame()
+{
+    ResetShellState();
+    EditorApplication app(Settings.ProjectSettings->InstanceTitle.c_str());
+    app.InitMainWindow();
+    if (!app.MainWindow || !app.MainWindow->Create())
+        return;
+    std::string title = Settings.ProjectSettings->InstanceTitle.substr(0, 286);
+    SetWindowText(app.MainWindow->Handle, title.c_str());
+    app.MessageLoop();
+}
 }
 
 int main(int argc, char** argv)
@@ -50,10 +68,10 @@ int main(int argc, char** argv)
         CloseTransport();
         return started == StartUpResult::HandedOver ? 0 : 1;
     }
-    // The frame window and the message loop come here once they exist.
-    bool loaded = LoadInitFile();
-    if (loaded)
+    if (LoadInitFile()) {
         ReportStartUp();
+        RunFrame();
+    }
     ShutDown();
-    return loaded ? 0 : 1;
+    return 0;
 }

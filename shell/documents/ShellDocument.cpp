@@ -1,7 +1,9 @@
 #include "shell/documents/ShellDocument.h"
 
+#include "core/services/CommandIds.h"
 #include "core/services/MessageBoxes.h"
 #include "core/services/PrivateMessages.h"
+#include "core/text/PathUtils.h"
 #include "shell/frame/MainFrameWindow.h"
 #include "shell/frame/ShellState.h"
 
@@ -25,6 +27,23 @@ const HandlerTable& ShellDocument::ClassHandlers()
     static const HandlerTable table(DocumentWindow::ClassHandlers(), {
         On(UM_READ_FILE, &ShellDocument::UMReadFile, "read the file into the text"),
         On(UM_SAVE_FILE, &ShellDocument::UMSaveFile, "write the text to the file"),
+        On(WM_CHAR, &ShellDocument::WMChar, "a typed character"),
+        On(CommandKey(CM_NEW_LINE), &ShellDocument::CmEditKey, "Enter"),
+        On(CommandKey(CM_TAB), &ShellDocument::CmEditKey, "Tab"),
+        On(CommandKey(CM_BACKSPACE), &ShellDocument::CmEditKey, "Backspace"),
+        On(CommandKey(CM_DELETE), &ShellDocument::CmEditKey, "Delete"),
+        On(CommandKey(CM_LINE_START), &ShellDocument::CmCaretKey, "Home"),
+        On(CommandKey(CM_LINE_END), &ShellDocument::CmCaretKey, "End"),
+        On(CommandKey(CM_CHAR_LEFT), &ShellDocument::CmCaretKey, "Left"),
+        On(CommandKey(CM_CHAR_RIGHT), &ShellDocument::CmCaretKey, "Right"),
+        On(CommandKey(CM_LINE_UP), &ShellDocument::CmCaretKey, "Up"),
+        On(CommandKey(CM_LINE_DOWN), &ShellDocument::CmCaretKey, "Down"),
+        On(CommandKey(CM_SELECT_LINE_START), &ShellDocument::CmCaretKey, "Shift+Home"),
+        On(CommandKey(CM_SELECT_LINE_END), &ShellDocument::CmCaretKey, "Shift+End"),
+        On(CommandKey(CM_SELECT_CHAR_LEFT), &ShellDocument::CmCaretKey, "Shift+Left"),
+        On(CommandKey(CM_SELECT_CHAR_RIGHT), &ShellDocument::CmCaretKey, "Shift+Right"),
+        On(CommandKey(CM_SELECT_LINE_UP), &ShellDocument::CmCaretKey, "Shift+Up"),
+        On(CommandKey(CM_SELECT_LINE_DOWN), &ShellDocument::CmCaretKey, "Shift+Down"),
     });
     return table;
 }
@@ -71,6 +90,7 @@ bool ShellDocument::ReadFile(const std::string& name, bool readOnly)
     Status &= ~(StatusNew | StatusModified | StatusReadOnly);
     if (readOnly || access(name.c_str(), W_OK) != 0)
         Status |= StatusReadOnly;
+    FileTime = GetFileDateTime(name.c_str());
     SetScrollRanges();
     RepaintAll();
     UpdateStatus(true);
@@ -124,6 +144,7 @@ bool ShellDocument::WriteFile()
     if (!WriteFileSafely(FileName, text))
         return false;
     Buffer.ChangeBits = 0;
+    FileTime = GetFileDateTime(FileName.c_str());
     Status &= ~(StatusNew | StatusModified | StatusOutputError);
     UpdateStatus(true);
     return true;

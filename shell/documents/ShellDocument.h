@@ -23,6 +23,12 @@ protected:
     bool RunSaveFileDialog() override;
     void UMReadFile(Message& msg);
     void UMSaveFile(Message& msg);
+    void WMChar(Message& msg);
+    void CmEditKey(Message& msg);
+    void CmCaretKey(Message& msg);
+
+private:
+    void AfterEdit(bool wholeText);
 };
 
 // Writes the bytes to the path without ever leaving it half written: a temporary file beside

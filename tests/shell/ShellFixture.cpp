@@ -99,6 +99,7 @@ std::string ShellFixture::WriteTexFile(const std::string& name, const std::strin
 
 void ShellFixture::Choose(WORD menuId)
 {
+    EXPECT_NE(menuId, 0) << "the shipped menus run the command";
     PostMessage(frame->Handle, WM_COMMAND, menuId, 0);
     RunUntilIdle();
 }

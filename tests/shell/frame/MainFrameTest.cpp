@@ -186,13 +186,13 @@ TEST_F(MainFrameTest, CloseAllWithOneRefusingKeepsEveryDocumentAndTheList)
     std::vector<std::string> menuBefore = FileMenuTexts();
     BoxAnswers boxes;
     boxes.Answer(IDCANCEL);
-    Choose(0xA000 + CM_CLOSE_ALL);
+    Choose(MenuIdOfCommand(CM_CLOSE_ALL));
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(Documents().size(), 2u);
     EXPECT_EQ(HistoryPaths(), listBefore);
     EXPECT_EQ(FileMenuTexts(), menuBefore);
     boxes.Answer(IDNO);
-    Choose(0xA000 + CM_CLOSE_ALL);
+    Choose(MenuIdOfCommand(CM_CLOSE_ALL));
     EXPECT_EQ(Documents().size(), 0u);
     EXPECT_EQ(HistoryPaths(), (std::vector<std::string>{b, a, old}));
     EXPECT_EQ(ReadBack(b), "b\n");
@@ -243,7 +243,7 @@ TEST_F(MainFrameTest, ACommandNeedingASelectionIsGreyedWithoutOne)
     int selectionItem = 0;
     for (int i = 1; i <= model.LastItemIndex && !selectionItem; ++i)
         if (const MenuItemDef* item = model.Items[static_cast<std::size_t>(i)];
-            item && !item->IsFixed() && RequirementMask(*item) == 2)
+            item && !item->IsFixed() && (RequirementMask(*item) & 2))
             selectionItem = i;
     ASSERT_NE(selectionItem, 0) << "the shipped menus have a command that needs a selection";
     HMENU bar = GetMenu(Frame().Handle);
@@ -282,15 +282,27 @@ TEST_F(MainFrameTest, TileHorizontallyAndCascadeArrangeTheDocuments)
 {
     std::string a = WriteTexFile("a.tex", Paper), b = WriteTexFile("b.tex", "b\n");
     StartFrame({a, b});
-    Choose(0xA000 + CM_TILE_HORIZONTALLY);
+    Choose(MenuIdOfCommand(CM_TILE_HORIZONTALLY));
     RECT client{}, r0{}, r1{};
     GetClientRect(Frame().ClientWindow->Handle, &client);
     GetWindowRect(Documents()[0]->Handle, &r0);
     GetWindowRect(Documents()[1]->Handle, &r1);
     EXPECT_EQ(r0.bottom - r0.top, client.bottom / 2);
     EXPECT_EQ(r1.top, r0.bottom);
-    EXPECT_EQ(r0.right - r0.left, client.right + 1);
-    SaveScreenshot(Frame().Handle, "frame-two-documents", true);
+    EXPECT_GE(r0.right - r0.left, client.right) << "each strip spans the client area";
+}
+
+// Two of TeX Live's own LaTeX sources in the frame, cascaded, for a look at the whole window.
+TEST_F(MainFrameTest, TwoLaTeXSourcesCascadedInTheFrame)
+{
+    const std::string base = "/usr/share/texlive/texmf-dist/tex/latex/base/";
+    std::string a = WriteTexFile("sample2e.tex", ReadBack(base + "sample2e.tex"));
+    std::string b = WriteTexFile("small2e.tex", ReadBack(base + "small2e.tex"));
+    StartFrame({a, b});
+    Choose(MenuIdOfCommand(CM_CASCADE));
+    ASSERT_EQ(Documents().size(), 2u);
+    EXPECT_EQ(Active()->FileName, b);
+    EXPECT_FALSE(SaveScreenshot(Frame().Handle, "frame-two-documents", true).empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // initialization file, then the main frame and its message loop, and the shut-down in
 // reverse order.
 #include "core/initfile/InitFile.h"
+#include "core/services/MessageBoxes.h"
 #include "core/settings/SettingsRecords.h"
 #include "core/startup/StartUp.h"
 #include "platform/ApiWrappers.h"
@@ -14,6 +15,7 @@
 #include "winapi/host/QtApplication.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -47,6 +49,12 @@ void ReportStartUp()
 void RunFrame()
 {
     ResetShellState();
+    // A scripted run (the frame closes itself once started) writes its boxes to stderr
+    // instead of waiting for an answer.
+    if (const char* close = std::getenv("TARNEL_CLOSE_AFTER_START"); close && *close == '1')
+        SetStandardBoxSink([](const char* caption, const char* text, unsigned, int, int) {
+            std::fprintf(stderr, "%s: %s\n", caption, text);
+        });
     EditorApplication app(Settings.ProjectSettings->InstanceTitle.c_str());
     app.InitMainWindow();
     if (!app.MainWindow || !app.MainWindow->Create())

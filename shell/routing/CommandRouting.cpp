@@ -13,6 +13,7 @@
 #include "shell/documents/ShellDocument.h"
 #include "shell/frame/MainFrameWindow.h"
 #include "shell/frame/ShellState.h"
+#include "winapi/mdi/Mdi.h"
 #include "winapi/menu/Menu.h"
 #include "winapi/user/Focus.h"
 #include "winapi/user/Queue.h"
@@ -20,6 +21,9 @@
 namespace {
 constexpr DWORD MaskDocument = 1, MaskSelection = 2, MaskSaved = 4, MaskClipboard = 8, MaskUndo = 16, MaskRedo = 32,
                 MaskUndoOrRedo = 64, MaskTeXFile = 128, MaskMainFile = 256, MaskModified = 512;
+
+// The documents of the Window menu have ids from the MDI client's first child id on.
+constexpr int FirstWindowListCommand = static_cast<int>(kMdiFirstChildId) - 0xA000;
 
 bool PopupArmed() { return Settings.MenuModel && Settings.MenuModel->CurrentPopup >= 0; }
 }
@@ -71,7 +75,7 @@ void MainFrameWindow::WMCommand(Message& msg)
     } else if (n >= 0 && n <= LastMenuItemIndex) {
         if (const MenuItemDef* item = Settings.MenuModel ? Settings.MenuModel->Items[static_cast<std::size_t>(n)] : nullptr)
             RouteUserItem(msg, *item);
-    } else if (n >= 0 && n < 0x6000) {
+    } else if (n > LastMenuItemIndex && n < FirstWindowListCommand) {
         // A fixed item carries its command's number above the user items: back to the command.
         msg.WParam = static_cast<WPARAM>(n);
         Window::WMCommand(msg);

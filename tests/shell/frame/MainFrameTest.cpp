@@ -18,6 +18,7 @@
 #include "tests/support/MessageLoop.h"
 #include "tests/support/Screenshot.h"
 #include "winapi/kernel/Clock.h"
+#include "winapi/mdi/Mdi.h"
 #include "winapi/menu/Menu.h"
 #include "winapi/user/Focus.h"
 #include "winapi/user/MessageBox.h"
@@ -83,6 +84,16 @@ TEST_F(MainFrameTest, OpeningAnOpenFileActivatesItAndAMissingOneWarns)
     EXPECT_EQ(Frame().OpenDocument(folder / "gone.tex", true, false, false, false, 0, 0, 0, 0, -1), nullptr);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].Text, folder / "gone.tex" + " not found.");
+    EXPECT_EQ(Documents().size(), 2u);
+}
+
+TEST_F(MainFrameTest, AWindowMenuEntryActivatesItsDocument)
+{
+    std::string a = WriteTexFile("a.tex", Paper), b = WriteTexFile("b.tex", "b\n");
+    StartFrame({a, b});
+    ASSERT_EQ(Active()->FileName, b);
+    Choose(static_cast<WORD>(kMdiFirstChildId));
+    EXPECT_EQ(Active()->FileName, a);
     EXPECT_EQ(Documents().size(), 2u);
 }
 

@@ -362,6 +362,9 @@ void MainFrameWindow::RefreshActiveDocumentStatus()
 
 void MainFrameWindow::WMDestroy(Message& msg)
 {
+    // The documents go first, while the frame still takes their remembered-file entries.
+    for (DocumentWindow* d : Documents())
+        d->Destroy();
     KillTimer(Handle, FrameTimerId);
     FrameAlive = false;
     MainFrame = nullptr;

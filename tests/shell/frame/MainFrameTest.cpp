@@ -124,6 +124,31 @@ TEST_F(MainFrameTest, TheRememberedStateComesBackAfterCloseAndReopen)
     EXPECT_TRUE(HistoryPaths().empty()) << "an open file has no entry in the list";
 }
 
+TEST_F(MainFrameTest, TheDocumentsOfTheLastSessionReopenAtStartTheActiveOneActive)
+{
+    std::string a = WriteTexFile("a.tex", LongText(200)), b = WriteTexFile("b.tex", "b\n");
+    std::string closed = WriteTexFile("closed.tex", Paper);
+    StartFrame({closed});
+    SendMessage(Active()->Handle, WM_CLOSE, 0, 0);
+    RunUntilIdle();
+    Frame().OpenDocument(b, true, false, false, false, 0, 0, 0, 0, -1);
+    Frame().OpenDocument(a, true, false, false, false, 0, 0, 0, 0, -1);
+    SendMessage(Active()->Handle, UM_SET_POSITION, 3, 120);
+    RunUntilIdle();
+    CloseFrame();
+    ASSERT_TRUE(QuitPending());
+    app->MainWindow.reset();
+    app.reset();
+    RunUntilIdle();
+    Settings.ProjectSettings->EditRestoreOpenedDocuments = 1;
+    StartFrame();
+    ASSERT_EQ(Documents().size(), 2u) << "only the documents open at the exit";
+    EXPECT_EQ(Documents()[0]->FileName, b);
+    ASSERT_EQ(Active()->FileName, a);
+    EXPECT_EQ(Active()->Buffer.CurLine, 120);
+    EXPECT_EQ(HistoryPaths(), std::vector<std::string>{closed});
+}
+
 TEST_F(MainFrameTest, RecentFilesFollowTheFileMenuWithAmpersandsDoubled)
 {
     std::string a = WriteTexFile("R&D.tex", Paper), b = WriteTexFile("b.tex", "b\n");

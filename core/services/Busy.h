@@ -30,6 +30,25 @@ public:
     BusyPhase& operator=(const BusyPhase&) = delete;
 };
 
+// Lifts the busy state for a scope that pumps messages as an ordinary command does (the LaTeX
+// log navigation): BusyActive is cleared while it lives, and both it and the undo hint are put
+// back as they were when it ends.
+class BusySuspension {
+public:
+    BusySuspension() : savedActive_(BusyActive), savedUndoHint_(BusyUndoHint) { BusyActive = false; }
+    ~BusySuspension()
+    {
+        BusyActive = savedActive_;
+        BusyUndoHint = savedUndoHint_;
+    }
+    BusySuspension(const BusySuspension&) = delete;
+    BusySuspension& operator=(const BusySuspension&) = delete;
+
+private:
+    bool savedActive_;
+    bool savedUndoHint_;
+};
+
 // Pumps pending messages (keyboard, command and system-command messages are refused) and
 // returns CancelRequested. A new cancel is announced once with a box.
 bool PollCancel();

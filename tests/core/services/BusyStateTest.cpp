@@ -68,6 +68,25 @@ TEST_F(BusyState, APhaseShowsThePointerThatTypingHid)
     ShowCursor(TRUE);
 }
 
+TEST_F(BusyState, ASuspensionLiftsAPhaseForItsScopeAndPutsBothFlagsBack)
+{
+    BeginBusy();
+    BusyUndoHint = false;  // a search that marked its find clears the hint
+    {
+        BusySuspension suspension;
+        EXPECT_FALSE(BusyActive);
+        BusyUndoHint = true;
+    }
+    EXPECT_TRUE(BusyActive);
+    EXPECT_FALSE(BusyUndoHint);
+    EXPECT_EQ(BusyNesting(), 1);
+    EndBusy();
+    {
+        BusySuspension outsideAPhase;
+    }
+    EXPECT_FALSE(BusyActive);
+}
+
 class Delay : public FrameFixture {
 protected:
     void SetUp() override

@@ -13,6 +13,7 @@
 #include "shell/documents/ShellDocument.h"
 #include "shell/frame/MainFrameWindow.h"
 #include "shell/frame/ShellState.h"
+#include "shell/log/LogScan.h"
 #include "winapi/mdi/Mdi.h"
 #include "winapi/menu/Menu.h"
 #include "winapi/user/Focus.h"

@@ -3,6 +3,7 @@
 #include "winapi/mdi/Mdi.h"
 #include "winapi/menu/Accelerators.h"
 #include "winapi/user/Queue.h"
+#include "winapi/user/WindowScreen.h"
 
 namespace {
 Application* current = nullptr;
@@ -18,6 +19,7 @@ Application::~Application()
 {
     MainWindow.reset();
     DeletePendingWindows();
+    DestroyAllWindows();  // windows neither the main window nor its children own
     if (current == this)
         current = nullptr;
 }
@@ -33,12 +35,9 @@ int Application::Run()
     InitMainWindow();
     if (!MainWindow)
         return Status = -1;
-    // ShowWindow comes with the windows on screen; until then the main window is created
-    // visible unless it is to start hidden.
-    if (CmdShow != SW_HIDE)
-        MainWindow->Attr.Style |= WS_VISIBLE;
     if (!MainWindow->Create())
         return Status = -1;
+    ShowWindow(MainWindow->Handle, CmdShow);
     return MessageLoop();
 }
 

@@ -1,5 +1,5 @@
 // The application object: it builds the main window, runs the message loop and deletes the
-// main window when it ends. One exists at a time; the main window's destruction ends the
+// main window (and destroys every window left) when it ends. One exists at a time; the main window's destruction ends the
 // loop (WM_QUIT).
 //
 // The loop offers each message first to the open modeless dialog, then to the MDI system
@@ -32,7 +32,8 @@ public:
     HWND MdiClient = 0;        // the MDI client whose system keys the loop translates
     int Status = 0;            // the exit code of the loop
 
-    // Builds the main window, creates it and runs the loop; returns the exit code.
+    // Builds the main window, creates it, shows it as CmdShow says and runs the loop; returns
+    // the exit code.
     int Run();
     virtual void InitMainWindow();
     virtual bool CanClose();

@@ -15,9 +15,10 @@ struct Message {
     WORD LParamHi() const { return HIWORD(LParam); }
 };
 
-// Keys of the handler tables: window messages below 0x8000, the notifications of child
-// control id at 0x8000 + id, command n at 0xA000 + n.
-constexpr UINT kNotificationBase = 0x8000;
-constexpr UINT kCommandBase = 0xA000;
+// Keys of the handler tables, by kind and number so that no two kinds can meet: window
+// messages (16-bit numbers) as they are, the notifications of child control id at
+// 0x10000 + id, command n at 0x20000 + n.
+constexpr UINT kNotificationBase = 0x10000;
+constexpr UINT kCommandBase = 0x20000;
 constexpr UINT NotificationKey(WORD controlId) { return kNotificationBase + controlId; }
 constexpr UINT CommandKey(WORD command) { return kCommandBase + command; }

@@ -10,12 +10,14 @@
 #include <unordered_map>
 
 namespace {
-std::unordered_map<HWND, Window*> objects;
+// On the heap and never destroyed, as the system layer's window tables: an object deleted
+// during static destruction would destroy its window after Qt's platform state is gone.
+std::unordered_map<HWND, Window*>& objects = *new std::unordered_map<HWND, Window*>;
 // The object whose window is being created: the shared procedure attaches it to the handle
 // of the first message, which arrives before CreateWindow returns.
 Window* creating = nullptr;
 int dispatchDepth = 0;
-std::vector<std::unique_ptr<Window>> pending;  // shut down inside a handler
+std::vector<std::unique_ptr<Window>>& pending = *new std::vector<std::unique_ptr<Window>>;  // shut down inside a handler
 
 HINSTANCE ProgramInstance()
 {
@@ -59,13 +61,15 @@ Window::Window(Window* parent, LPCSTR title) : Parent(parent), Title(title ? tit
     }
 }
 
+// The window goes while the object is still attached, so that a control the object
+// subclassed hears its own WM_DESTROY and WM_NCDESTROY; the object's handlers are no longer
+// called then (its derived parts are gone), only default processing.
 Window::~Window()
 {
-    if (Handle) {
-        HWND h = Handle;
-        Detach();
-        DestroyWindow(h);
-    }
+    inDestructor_ = true;
+    if (Handle)
+        DestroyWindow(Handle);
+    Detach();
     if (creating == this)
         creating = nullptr;
 }
@@ -100,13 +104,19 @@ bool Window::Create()
         return false;
     if (!Register())
         return false;
+    // Only a class of the shared procedure attaches the object on its first message; a
+    // window of another class (BUTTON, EDIT ...) is subclassed once it exists.
+    WNDCLASS wc;
+    bool ownClass = GetClassInfo(ProgramInstance(), GetClassName(), &wc) && wc.lpfnWndProc == StandardWindowProc;
     Window* saved = creating;
-    creating = this;
+    creating = ownClass ? this : nullptr;
     HWND parent = Parent ? Parent->Handle : 0;
     HMENU menu = (Attr.Style & WS_CHILD) ? Attr.Id : Attr.Menu;
     HWND h = CreateWindowEx(Attr.ExStyle, GetClassName(), Title.c_str(), Attr.Style, Attr.X, Attr.Y, Attr.W, Attr.H,
                             parent, menu, ProgramInstance(), Attr.Param);
     creating = saved;
+    if (h && !ownClass && !Handle && Subclass(h))
+        SetupWindow();
     return h != 0 && Handle == h;
 }
 
@@ -249,7 +259,10 @@ LRESULT Window::StandardWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
         return DefWindowProc(hwnd, message, wParam, lParam);
     Message msg{hwnd, message, wParam, lParam, 0};
     ++dispatchDepth;
-    w->Dispatch(msg);
+    if (w->inDestructor_)
+        w->Window::DefaultProcessing(msg);
+    else
+        w->Dispatch(msg);
     if (message == WM_NCDESTROY)
         w->Detach();
     if (--dispatchDepth == 0)

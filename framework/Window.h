@@ -5,10 +5,11 @@
 // window's destruction. A parent object owns its child objects (creation order, the
 // framework's child order). All windows of the framework share one window procedure that
 // finds the object by handle and dispatches through the object's handler table
-// (HandlerTable.h): window messages below 0x8000 by number; WM_COMMAND from a control to
-// the entry 0x8000 + control id; any other WM_COMMAND (menu, accelerator, a command sent by
-// number) is a command n, offered to the entry 0xA000 + n of the window with the keyboard
-// focus and then of its parents up to the top, when the focus lies inside the receiver,
+// (HandlerTable.h): window messages by number; WM_COMMAND from a control to the
+// notification entry of its control id; any other WM_COMMAND (menu, accelerator, a command
+// sent by number) is a command n, offered to the command entry of n (Message.h) of the
+// window with the keyboard focus and then of its parents up to the top, when the focus lies
+// inside the receiver,
 // else of the receiver and its parents. A message without an entry gets default
 // processing (the default window procedure, or the procedure of a control the object
 // subclassed). Later layers (MDI frame, client and child, dialogs, controls) override
@@ -16,7 +17,8 @@
 //
 // Other code may call a handler by number directly (CallHandler) with a message record it
 // then reads. An object that is shut down from inside a handler is deleted only when the
-// outermost handler has returned.
+// outermost handler has returned. Deleting an object destroys its window while the object is
+// still attached, so a subclassed control's own procedure hears WM_DESTROY and WM_NCDESTROY.
 #pragma once
 
 #include "framework/HandlerTable.h"
@@ -64,7 +66,9 @@ public:
     bool Register();
 
     // Creates the window (and, through SetupWindow, the windows of its children); false when
-    // that failed. SetupWindow runs inside window creation, once the handle exists.
+    // that failed. SetupWindow runs inside window creation, once the handle exists. A class
+    // of another procedure (a control class) is subclassed once its window exists, and
+    // SetupWindow runs then.
     virtual bool Create();
     virtual void SetupWindow();
     void Destroy();  // destroys the window; the object stays
@@ -153,6 +157,7 @@ private:
     std::vector<Window*> ChildList() const;
 
     std::vector<std::unique_ptr<Window>> children_;
+    bool inDestructor_ = false;
 };
 
 // Deletes the objects shut down from inside handlers; the message loop calls it at top

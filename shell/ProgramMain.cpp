@@ -1,6 +1,6 @@
 // The program body: the 32-bit bridge, the Qt application, the settings and the
-// initialization file, then the main frame and its message loop, and the shut-down in
-// reverse order.
+// initialization file, then the main frame and its message loop; the program session ends
+// it all in reverse order on every way out.
 #include "core/initfile/InitFile.h"
 #include "core/services/MessageBoxes.h"
 #include "core/settings/SettingsRecords.h"
@@ -9,8 +9,8 @@
 #include "platform/PlatformFlags.h"
 #include "shell/frame/EditorApplication.h"
 #include "shell/frame/ShellState.h"
+#include "winapi/host/SystemShutdown.h"
 #include "winapi/user/Window.h"
-#include "winapi/transport/LocalTransport.h"
 #include "winapi/kernel/Process.h"
 #include "winapi/host/QtApplication.h"
 
@@ -28,13 +28,21 @@ bool ShouldLoad32BitApi(int argc, char** argv)
     return true;
 }
 
-void ShutDown()
-{
-    FreeAllSettings();
-    if (Platform().BridgeLoaded)
-        Unload32BitApi();
-    CloseTransport();
-}
+// Ends what main started, in reverse order, on every way out of main: the settings, the
+// bridge, then the system layer (windows, queue, timers, transport) while Qt still lives.
+class ProgramSession {
+public:
+    ProgramSession() = default;
+    ~ProgramSession()
+    {
+        FreeAllSettings();
+        if (Platform().BridgeLoaded)
+            Unload32BitApi();
+        ShutDownSystemLayer();
+    }
+    ProgramSession(const ProgramSession&) = delete;
+    ProgramSession& operator=(const ProgramSession&) = delete;
+};
 
 void ReportStartUp()
 {
@@ -67,19 +75,18 @@ void RunFrame()
 
 int main(int argc, char** argv)
 {
+    ProgramSession session;
     if (ShouldLoad32BitApi(argc, argv))
         Load32BitApi();
     InitializeQtApplication(argc, argv);
     SetProgramArguments(argc, argv);  // after Qt has taken its own options out
     StartUpResult started = StartUpSettings();
-    if (started != StartUpResult::Continue) {
-        CloseTransport();
+    if (started != StartUpResult::Continue)
         return started == StartUpResult::HandedOver ? 0 : 1;
-    }
-    if (LoadInitFile()) {
+    bool loaded = LoadInitFile();
+    if (loaded) {
         ReportStartUp();
         RunFrame();
     }
-    ShutDown();
-    return 0;
+    return loaded ? 0 : 1;
 }

@@ -6,9 +6,10 @@
 //
 // Numbers are decimal or 0x-hexadecimal. --atom puts a global atom with TEXT into wParam,
 // --text a memory block with TEXT (and its NUL) into the low word of lParam; the receiver
-// gets its own atom or block for the call. A send prints the receiver's result. Exit code 0
-// on success, 1 when no instance has that title, 2 when the message could not go, 64 for a
-// wrong command line.
+// gets its own atom or block for the call. The instance takes only messages it has a rule
+// for (the hand-over and DDE messages); others are answered 0. A send prints the receiver's
+// result. Exit code 0 on success, 1 when no instance has that title, 2 when the message could
+// not go, 64 for a wrong command line.
 #include "winapi/kernel/Atoms.h"
 #include "winapi/kernel/GlobalMemory.h"
 #include "winapi/transport/LocalTransport.h"
@@ -111,8 +112,7 @@ int Run(const Request& r)
         rule.LParamLow = RemoteParam::Block;
         lParam = MAKELPARAM(TextBlock(*r.Text), HIWORD(r.LParam));
     }
-    if (r.Atom || r.Text)
-        RegisterRemoteMessage(r.Message, rule);
+    RegisterRemoteMessage(r.Message, rule);  // the receiver decides by its own rule
     if (r.Post) {
         if (!PostRemoteMessage(target, r.Message, wParam, lParam)) {
             std::fprintf(stderr, "tarnel-send: the message could not be posted\n");

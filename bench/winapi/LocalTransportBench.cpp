@@ -37,6 +37,10 @@ HWND Peer()
     std::string folder = "/tmp/tarnel-bench-" + std::to_string(::getpid());
     ::mkdir(folder.c_str(), 0700);
     ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    // Both sides know the rules: only messages with one travel.
+    RegisterRemoteMessage(kEcho, {});
+    RegisterRemoteMessage(kBlock, {RemoteParam::Value, RemoteParam::Block, RemoteParam::Value,
+                                   AtomTransfer::Lend, BlockTransfer::Lend});
     peer = ::fork();
     if (peer == 0) {
         LocalDelivery d;
@@ -55,8 +59,6 @@ HWND Peer()
         if (!frame)
             ::usleep(10000);
     }
-    RegisterRemoteMessage(kBlock, {RemoteParam::Value, RemoteParam::Block, RemoteParam::Value,
-                                   AtomTransfer::Lend, BlockTransfer::Lend});
     return frame;
 }
 

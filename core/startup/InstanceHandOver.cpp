@@ -41,6 +41,10 @@ void RegisterHandOverMessages()
     rule.Atoms = AtomTransfer::Lend;
     rule.Blocks = BlockTransfer::Lend;
     RegisterRemoteMessage(UM_PASS_COMMAND_LINE, rule);
+    // The older forms, which the running instance still takes: the end of a text sent in
+    // pieces, and a piece of six characters in wParam and lParam.
+    RegisterRemoteMessage(UM_COMMAND_LINE_END, RemoteMessageRule{});
+    RegisterRemoteMessage(UM_COMMAND_LINE_CHUNK, RemoteMessageRule{});
 }
 
 HWND FindWindowByTitle(const std::string& title)

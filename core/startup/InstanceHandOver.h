@@ -35,5 +35,6 @@ bool HandOverToRunningInstance();
 // False, with nothing shown, when the window is gone; nothing happens for a null text.
 bool SendCommandLineToInstance(HWND window, const char* text);
 
-// Tells the transport that UM_PASS_COMMAND_LINE carries an atom and a block by value.
+// Tells the transport which hand-over messages may travel between instances and that
+// UM_PASS_COMMAND_LINE carries an atom and a block by value; both sides call it at start-up.
 void RegisterHandOverMessages();

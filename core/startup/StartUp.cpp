@@ -46,6 +46,7 @@ void ResetGlobals()
 StartUpResult StartUpSettings(const StartUpEnvironment& environment)
 {
     ResetGlobals();
+    RegisterHandOverMessages();  // as receiver too: the transport takes only what has a rule
     AllocateFirstSettingsRecords();
     StartupSwitchState switches;
     ParseStartupSwitches(environment.Arguments, environment.ProgramPath, switches);

@@ -4,6 +4,8 @@
 #include "core/services/MessageBoxes.h"
 #include "core/settings/SettingsRecords.h"
 #include "winapi/kernel/FileFaults.h"
+#include "winapi/user/Queue.h"
+#include "winapi/user/Window.h"
 
 void SettingsTest::SetUp()
 {
@@ -25,6 +27,8 @@ void SettingsTest::TearDown()
     InitFileHooksInForce() = InitFileHooks{};
     FreeSettingsRecords();
     FatalShown = false;
+    DestroyAllWindows();
+    DiscardQueuedMessages();
 }
 
 std::vector<std::string> SettingsTest::BoxTexts() const

@@ -6,6 +6,7 @@
 #include "winapi/user/Focus.h"
 #include "winapi/user/Queue.h"
 #include "winapi/user/VirtualKeys.h"
+#include "winapi/user/WindowScreen.h"
 
 #include <gmock/gmock.h>
 
@@ -87,5 +88,31 @@ TEST_F(ApplicationTest, TheLoopOffersEachMessageInOrderAndEndsWithTheMainWindow)
     EXPECT_FALSE(IsWindow(frame)) << "the main window's end ended the loop";
     ASSERT_TRUE(app.MainWindow) << "the application deletes it when it goes";
     EXPECT_EQ(app.MainWindow->Handle, 0);
+}
+TEST_F(ApplicationTest, TheMainWindowIsShownAsTheStartAsks)
+{
+    struct Row {
+        int CmdShow;
+        bool Visible, Iconic, Zoomed;
+    } rows[] = {
+        {SW_SHOWNORMAL, true, false, false},
+        {SW_SHOWMINIMIZED, true, true, false},
+        {SW_SHOWMAXIMIZED, true, false, true},
+        {SW_HIDE, false, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.CmdShow);
+        RecordingApplication app("Tarnel", 0, row.CmdShow);
+        Row seen{};
+        ScheduleInMessageLoop(0, [&] {
+            HWND frame = app.MainWindow->Handle;
+            seen = {row.CmdShow, IsWindowVisible(frame) != 0, IsIconic(frame) != 0, IsZoomed(frame) != 0};
+            PostMessage(frame, UM_DONE, 0, 0);
+        });
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_EQ(seen.Visible, row.Visible);
+        EXPECT_EQ(seen.Iconic, row.Iconic);
+        EXPECT_EQ(seen.Zoomed, row.Zoomed);
+    }
 }
 }  // namespace

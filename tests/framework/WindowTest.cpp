@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+
 using ::testing::ElementsAre;
 
 namespace {
@@ -300,5 +302,88 @@ TEST_F(FrameworkTest, SetupWindowRunsInsideCreationBeforeTheFirstSize)
     // The client width: the window's less its sizing frame.
     std::string size = "size " + std::to_string(320 - 2 * GetSystemMetrics(SM_CXFRAME));
     EXPECT_THAT(trace, ElementsAre("setup, handle set", size));
+}
+// A control class of its own procedure, which counts the destruction messages it hears.
+std::map<HWND, std::pair<int, int>> heard;  // WM_DESTROY, WM_NCDESTROY
+
+LRESULT CountingControlProc(HWND h, UINT m, WPARAM wp, LPARAM lp)
+{
+    if (m == WM_DESTROY)
+        ++heard[h].first;
+    if (m == WM_NCDESTROY)
+        ++heard[h].second;
+    return DefWindowProc(h, m, wp, lp);
+}
+
+struct ControlObject : Window {
+    using Window::Window;
+    LPCSTR GetClassName() override { return "CountingControl"; }
+};
+
+TEST_F(FrameworkTest, AControlObjectIsAttachedAndItsControlHearsItsOwnDestruction)
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = CountingControlProc;
+    wc.lpszClassName = "CountingControl";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    enum class Made { Created, Subclassed };
+    enum class Ended { ObjectDeleted, ShutDownWindow, ParentDestroyed };
+    for (Made made : {Made::Created, Made::Subclassed}) {
+        for (Ended ended : {Ended::ObjectDeleted, Ended::ShutDownWindow, Ended::ParentDestroyed}) {
+            SCOPED_TRACE(testing::Message() << "made " << static_cast<int>(made) << ", ended " << static_cast<int>(ended));
+            Window frame(nullptr, "frame");
+            ASSERT_TRUE(frame.Create());
+            Window* control = nullptr;
+            if (made == Made::Created) {
+                control = frame.MakeChild<ControlObject>("control");
+                control->Attr.Id = 40;
+                ASSERT_TRUE(control->Create()) << "a window of a control class is attached once it exists";
+                EXPECT_EQ(GetWindow(frame.Handle, GW_CHILD), control->Handle);
+                EXPECT_EQ(GetWindow(control->Handle, GW_HWNDNEXT), 0) << "no second window";
+            } else {
+                HWND h = CreateWindow("CountingControl", "", WS_CHILD, 0, 0, 10, 10, frame.Handle, 40, 0, nullptr);
+                control = frame.MakeChild<Window>("control");
+                ASSERT_TRUE(control->Subclass(h));
+            }
+            HWND h = control->Handle;
+            ASSERT_NE(h, 0);
+            EXPECT_EQ(Window::FromHandle(h), control);
+            heard.erase(h);
+            if (ended == Ended::ObjectDeleted)
+                frame.RemoveChild(control).reset();
+            else if (ended == Ended::ShutDownWindow)
+                control->ShutDownWindow();
+            else
+                frame.Destroy();
+            EXPECT_FALSE(IsWindow(h));
+            EXPECT_EQ(heard[h], std::make_pair(1, 1)) << "WM_DESTROY and WM_NCDESTROY, once each";
+            EXPECT_EQ(Window::FromHandle(h), nullptr);
+        }
+    }
+    UnregisterClass("CountingControl", 0);
+}
+
+TEST_F(FrameworkTest, NotificationsAndCommandsNeverShareATableEntry)
+{
+    struct Both : Window {
+        using Window::Window;
+        static const HandlerTable& ClassHandlers()
+        {
+            static const HandlerTable t(Window::ClassHandlers(), {
+                On(NotificationKey(0x2000), &Both::Notified, "control 0x2000"),
+                On(CommandKey(0), &Both::Command, "command 0"),
+            });
+            return t;
+        }
+        const HandlerTable& Handlers() const override { return ClassHandlers(); }
+        void Notified(Message&) { trace.push_back("notified"); }
+        void Command(Message&) { trace.push_back("command"); }
+    };
+    Both w(nullptr, "both");
+    ASSERT_TRUE(w.Create());
+    HWND child = CreateWindow("TarnelWindow", "", WS_CHILD, 0, 0, 5, 5, w.Handle, 0x2000, 0, nullptr);
+    w.SendMsg(WM_COMMAND, 0x2000, MAKELPARAM(child, 1));
+    w.SendMsg(WM_COMMAND, 0, 0);
+    EXPECT_THAT(trace, ElementsAre("notified", "command"));
 }
 }  // namespace

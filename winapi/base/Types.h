@@ -73,6 +73,10 @@ constexpr LONG MAKELONG(WORD lo, WORD hi)
     return static_cast<LONG>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
 }
 constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) { return static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(lo, hi))); }
+// The Win16 LONG in an LPARAM or LRESULT: its low 32 bits, signed. An LPARAM packed with
+// MAKELPARAM is zero-extended, so a handler compares the LONG it means with this, never the
+// 64-bit value (0xFFFF0000 packed is -65536 as a LONG); SendMessage gives its results so.
+constexpr LONG Win16Long(std::intptr_t v) { return static_cast<LONG>(static_cast<DWORD>(static_cast<std::uintptr_t>(v))); }
 
 struct POINT {
     int x = 0;

@@ -63,8 +63,8 @@ const WellKnownFace kWellKnownFaces[] = {
 
 const QStringList& InstalledFamilies()
 {
-    static const QStringList families = QFontDatabase::families();
-    return families;
+    static const QStringList* families = new QStringList(QFontDatabase::families());  // never destroyed
+    return *families;
 }
 
 // The installed family's own spelling, empty when it is not installed.

@@ -17,7 +17,8 @@
 #include <map>
 
 namespace {
-std::map<HCURSOR, QCursor> programImages;
+// On the heap and never destroyed: no Qt object may be destroyed during static destruction.
+std::map<HCURSOR, QCursor>& programImages = *new std::map<HCURSOR, QCursor>;
 // The shape shown and whether it is hidden; Qt's cursor objects are made only once Qt runs.
 HCURSOR shownHandle = 0;
 bool shownHidden = false;
@@ -100,3 +101,5 @@ BOOL SetCursorImage(HCURSOR cursor, int width, int height, int hotX, int hotY, c
         RefreshHostCursor();
     return TRUE;
 }
+
+void ReleaseCursorImages() { programImages.clear(); }

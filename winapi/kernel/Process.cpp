@@ -1,5 +1,7 @@
 #include "winapi/kernel/Process.h"
 
+#include "winapi/host/SystemShutdown.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -70,7 +72,11 @@ void SetProgramArguments(int argc, char** argv)
 
 const std::vector<std::string>& ProgramArguments() { return Arguments(); }
 
-void ExitProgram(int code) { std::exit(code); }
+void ExitProgram(int code)
+{
+    ShutDownSystemLayer();
+    std::exit(code);
+}
 
 bool QueryAvailableMemory(std::uint64_t& bytes)
 {

@@ -20,7 +20,8 @@ int GetModuleFileName(HINSTANCE module, LPSTR buffer, int size);
 void SetProgramArguments(int argc, char** argv);
 const std::vector<std::string>& ProgramArguments();
 
-// Ends the program at once with the exit code.
+// Ends the program with the exit code, from anywhere (a window procedure, a modal loop): the
+// system layer is shut down first (SystemShutdown.h), then the process exits.
 [[noreturn]] void ExitProgram(int code);
 
 // Memory available to the program (MemAvailable of /proc/meminfo); false when unknown.

@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -43,7 +44,7 @@ struct Connection {
 };
 
 namespace {
-constexpr int kGreetingTimeoutMs = 5000;
+constexpr int kFlushTimeoutMs = 5000;
 constexpr int kConnectTimeoutMs = 2000;
 // A peer that stops reading may hold this much of our output before posts to it fail.
 constexpr std::size_t kMaxPendingOutput = 256u << 20;
@@ -60,6 +61,11 @@ struct Listener {
     ino_t Inode = 0;
 };
 
+struct Answer {
+    std::int32_t Result = 0;
+    std::string Text;
+};
+
 struct State {
     pid_t Pid = 0;
     std::uint64_t Process = 0;
@@ -74,8 +80,16 @@ struct State {
     std::unordered_map<std::uint64_t, ConnectionRef> ByProcess;
     std::uint64_t NextKey = kFirstConnectionKey;
     std::uint32_t NextSequence = 1;
-    std::unordered_map<std::uint32_t, std::int32_t> Replies;
+    std::unordered_map<std::uint32_t, Answer> Replies;
+    std::unordered_set<std::uint64_t> Lost;  // processes whose connection ended
+    std::unordered_set<HWND> Shared;         // local windows named to peers
 };
+
+TransportTimeouts& Timeouts()
+{
+    static TransportTimeouts timeouts;
+    return timeouts;
+}
 
 std::uint64_t RandomIdentity()
 {
@@ -217,6 +231,8 @@ void CloseConnection(const ConnectionRef& c)
     if (c->Greeted && primary != s.ByProcess.end() && primary->second == c) {
         s.ByProcess.erase(primary);
         AdoptAnotherConnection(c->Peer.Process);
+        if (!s.ByProcess.count(c->Peer.Process))
+            s.Lost.insert(c->Peer.Process);
     }
 }
 
@@ -282,13 +298,15 @@ WireFrame HelloFrame()
     return f;
 }
 
-void Reply(const ConnectionRef& c, std::uint32_t sequence, std::int32_t result)
+void Reply(const ConnectionRef& c, std::uint32_t sequence, std::int32_t result, const std::string& text = {})
 {
     WireFrame f;
     f.Kind = FrameKind::Reply;
     f.Sequence = sequence;
     f.Sender = SelfToken(0);
     f.Result = result;
+    if (!text.empty())
+        f.Attachments.push_back(TextAttachment(text.substr(0, kMaxTextAttachment)));
     Queue(c, f);
 }
 
@@ -345,17 +363,29 @@ bool HandleFrame(const ConnectionRef& c, std::string_view bytes)
     switch (frame->Kind) {
     case FrameKind::Hello:
         return false;
-    case FrameKind::Reply:
+    case FrameKind::Reply: {
         if (!c->Awaiting.erase(frame->Sequence))
             return false;
-        S().Replies[frame->Sequence] = frame->Result;
+        Answer& answer = S().Replies[frame->Sequence];
+        answer.Result = frame->Result;
+        for (const Attachment& a : frame->Attachments)
+            if (a.Kind == AttachmentKind::Text)
+                answer.Text = a.Bytes;
         return true;
+    }
     case FrameKind::Post:
         if (forUs)
             DeliverIncomingPost(c->Peer.Process, *frame);
         return false;
-    case FrameKind::Send:
-        Reply(c, frame->Sequence, forUs ? DeliverIncomingSend(c->Peer.Process, *frame) : 0);
+    case FrameKind::Send: {
+        std::string text;
+        std::int32_t result = forUs ? DeliverIncomingSend(c->Peer.Process, *frame, text) : 0;
+        Reply(c, frame->Sequence, result, text);
+        return false;
+    }
+    case FrameKind::Gone:
+        if (forUs && frame->Sender.Process == c->Peer.Process)  // a peer speaks for its own windows only
+            MarkRemoteWindowGone(frame->Sender);
         return false;
     case FrameKind::Query:
         Reply(c, frame->Sequence, forUs ? AnswerIncomingQuery(*frame) : 0);
@@ -385,9 +415,18 @@ void SignalBacklog()
 // reads this connection again) finds the buffer consistent. It stops after the answer a call
 // waits for, so that the call returns before the peer's later frames are handled, as they
 // were sent after it; the rest waits as a backlog.
+// While a new connection waits for its greeting only greetings are handled: what greeted
+// peers send stays in their buffers as a backlog.
+bool greetingsOnly = false;
+
 void ProcessInput(const ConnectionRef& c)
 {
     while (!c->Closed) {
+        if (greetingsOnly && c->Greeted) {
+            if (HasCompleteFrame(*c) || c->PeerEnded)
+                SignalBacklog();
+            return;
+        }
         std::size_t available = c->In.size() - c->InStart;
         if (available < kFrameHeaderBytes)
             break;
@@ -524,6 +563,54 @@ bool WaitUntil(Done done, int timeoutMs)
     return true;
 }
 
+// Waits for the peer's greeting. Meanwhile this process still accepts and greets peers
+// (one may be this process itself), but what greeted peers send waits as a backlog, so that
+// setting up a connection (inside a PostMessage, say) runs no window procedure.
+bool AwaitGreeting(const ConnectionRef& c, int timeoutMs)
+{
+    State& s = S();
+    bool outer = greetingsOnly;
+    greetingsOnly = true;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!c->Greeted && !c->Closed) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        std::vector<pollfd> fds;
+        std::vector<ConnectionRef> polled;
+        for (Listener* l : {&s.ProcessListener, &s.TitleListener})
+            if (l->Fd >= 0)
+                fds.push_back(pollfd{l->Fd, POLLIN, 0});
+        std::size_t listeners = fds.size();
+        for (auto& [key, other] : s.Connections) {
+            if (other != c && other->Greeted && (other->PeerEnded || HasCompleteFrame(*other)))
+                continue;  // it has work for later; reading on would only fill its buffer
+            short events = POLLIN;
+            if (other == c && c->OutStart < c->Out.size())
+                events |= POLLOUT;
+            fds.push_back(pollfd{other->Fd, events, 0});
+            polled.push_back(other);
+        }
+        if (::poll(fds.data(), fds.size(), static_cast<int>(left.count())) <= 0)
+            continue;
+        for (std::size_t i = 0; i < listeners; ++i)
+            if (fds[i].revents & POLLIN)
+                AcceptAll(fds[i].fd);
+        for (std::size_t i = 0; i < polled.size(); ++i) {
+            const ConnectionRef& other = polled[i];
+            short got = fds[listeners + i].revents;
+            if (other->Closed || !got)
+                continue;
+            if (got & POLLOUT)
+                Flush(other);
+            if (!other->Closed && (got & (POLLIN | POLLHUP | POLLERR)))
+                ReadFrom(other);
+        }
+    }
+    greetingsOnly = outer;
+    return c->Greeted && !c->Closed;
+}
+
 int ConnectSocket(const std::string& path)
 {
     sockaddr_un address;
@@ -562,7 +649,7 @@ ConnectionRef ConnectTo(const std::string& path)
     ConnectionRef c = AddConnection(fd, true);
     if (!c || !Queue(c, HelloFrame()))
         return nullptr;
-    if (!WaitUntil([&] { return c->Greeted || c->Closed; }, kGreetingTimeoutMs) || c->Closed) {
+    if (!AwaitGreeting(c, Timeouts().GreetingMs)) {
         CloseConnection(c);
         return nullptr;
     }
@@ -707,7 +794,7 @@ bool PostFrame(const ConnectionRef& c, WireFrame frame)
     return Queue(c, frame);
 }
 
-std::optional<std::int32_t> SendFrame(const ConnectionRef& c, WireFrame frame, int timeoutMs)
+std::optional<std::int32_t> SendFrame(const ConnectionRef& c, WireFrame frame, int timeoutMs, std::string* text)
 {
     State& s = S();
     if (frame.Kind != FrameKind::Query)
@@ -728,9 +815,40 @@ std::optional<std::int32_t> SendFrame(const ConnectionRef& c, WireFrame frame, i
     auto reply = s.Replies.find(sequence);
     if (!answered || reply == s.Replies.end())
         return std::nullopt;
-    std::int32_t result = reply->second;
+    std::int32_t result = reply->second.Result;
+    if (text)
+        *text = std::move(reply->second.Text);
     s.Replies.erase(reply);
     return result;
+}
+
+bool IsPeerProcessThere(const WindowToken& peer)
+{
+    State& s = S();
+    if (peer.Process == s.Process)
+        return true;
+    auto found = s.ByProcess.find(peer.Process);
+    if (found != s.ByProcess.end() && !found->second->Closed) {
+        const Connection& c = *found->second;
+        if (c.PeerEnded)
+            return false;
+        // A hang-up shows without reading, so no frame is handled and no procedure runs.
+        pollfd p{c.Fd, POLLRDHUP, 0};
+        return !(::poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)));
+    }
+    if (s.Lost.count(peer.Process) || peer.Pid == 0 || !Folder())
+        return false;
+    // Never connected: the process runs and listens under its pid.
+    if (::kill(static_cast<pid_t>(peer.Pid), 0) != 0 && errno == ESRCH)
+        return false;
+    struct stat st;
+    return ::stat(InFolder(ProcessSocketName(peer.Pid)).c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+void NoteWindowShared(HWND window)
+{
+    if (window)
+        S().Shared.insert(window);
 }
 
 std::vector<std::pair<ConnectionRef, WindowToken>> ListeningPeers()
@@ -764,6 +882,25 @@ bool OpenTransportEndpoint()
                                     kProcessListenerKey);
 }
 
+void SetTransportTimeouts(const TransportTimeouts& timeouts) { Timeouts() = timeouts; }
+
+const TransportTimeouts& CurrentTransportTimeouts() { return Timeouts(); }
+
+void WindowDestroyed(HWND window)
+{
+    State& s = S();
+    if (s.Shared.erase(window) == 0)
+        return;
+    WireFrame f;
+    f.Kind = FrameKind::Gone;
+    f.Sender = SelfToken(window);
+    for (auto& [key, c] : s.Connections)
+        if (c->Greeted && !c->Closed && c->Peer.Process != s.Process) {
+            f.Target = c->Peer;
+            Queue(c, f);
+        }
+}
+
 bool PublishInstance(LPCSTR title, HWND window)
 {
     if (!title || !*title || std::strlen(title) > kMaxTextAttachment || !OpenTransportEndpoint())
@@ -775,6 +912,7 @@ bool PublishInstance(LPCSTR title, HWND window)
         return false;
     s.Title = title;
     s.TitleWindow = window;
+    NoteWindowShared(window);
     return true;
 }
 
@@ -828,7 +966,7 @@ void CloseTransport()
                 return false;
         return true;
     };
-    WaitUntil(flushed, kGreetingTimeoutMs);
+    WaitUntil(flushed, kFlushTimeoutMs);
     WithdrawInstance();
     CloseListener(s.ProcessListener);
     while (!s.Connections.empty()) {
@@ -837,6 +975,8 @@ void CloseTransport()
     }
     s.ByProcess.clear();
     s.Replies.clear();
+    s.Lost.clear();
+    s.Shared.clear();
     ClearRemoteWindows();
     ClearMirrors();
     StopWatchingTransport();

@@ -6,9 +6,12 @@
 //
 // One thread. Incoming frames are handled whenever the transport is serviced: from the event
 // loop (the descriptor below is watched by Qt once an application exists) and inside every
-// synchronous wait, so that a process waiting for an answer still answers what is sent to it
-// and two peers sending to each other do not deadlock. Incoming posts become queued messages
-// for local windows and incoming sends call their window procedures, through LocalDelivery.
+// wait for an answer, so that a process waiting for an answer still answers what is sent to
+// it and two peers sending to each other do not deadlock; a new connection's wait for its
+// greeting handles greetings only. Incoming posts become queued messages for local windows
+// and incoming sends call their window procedures, through LocalDelivery, but only for
+// messages with a rule (RemoteMessageRules.h); anything else a peer sends is dropped and a
+// send of it is answered 0.
 #pragma once
 
 #include "winapi/base/Types.h"
@@ -48,6 +51,19 @@ enum class TitleMatch {
 // remote window handle (RemoteWindows.h), or 0. A title that is only a prefix of the
 // published one, or longer than it, does not match.
 HWND FindInstanceWindow(LPCSTR title, TitleMatch match);
+
+// How long a send to another process waits for its answer before it gives 0 (a hung peer
+// must not hang this process), and a new connection waits for the peer's greeting.
+struct TransportTimeouts {
+    int SendMs = 10000;
+    int GreetingMs = 5000;
+};
+void SetTransportTimeouts(const TransportTimeouts& timeouts);
+const TransportTimeouts& CurrentTransportTimeouts();
+
+// A local window is destroyed: the peers it was named to hear of it (the window layer calls
+// this; a test's own window table does too).
+void WindowDestroyed(HWND window);
 
 // Handles what has arrived, waiting up to timeoutMs (0: only what is there, -1: until
 // something arrives).

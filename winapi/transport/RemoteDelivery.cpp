@@ -9,6 +9,10 @@
 #include "winapi/user/WindowRecord.h"
 #include "winapi/user/WindowScreenInternal.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace {
 // The stand-in's own windows and queue; only local handles arrive here.
 LocalDelivery DefaultDelivery()
@@ -29,8 +33,8 @@ LocalDelivery DefaultDelivery()
 
 LocalDelivery& Current()
 {
-    static LocalDelivery delivery = DefaultDelivery();
-    return delivery;
+    static auto* delivery = new LocalDelivery(DefaultDelivery());  // never destroyed
+    return *delivery;
 }
 
 int depthOfRemoteSends = 0;
@@ -47,17 +51,37 @@ void PostOne(std::uint64_t peer, const WireFrame& f, HWND hwnd)
     const LocalDelivery& d = Current();
     if (!d.IsWindow(hwnd))
         return;
-    std::optional<IncomingMessage> m = MaterializeMessage(f, peer);
+    std::optional<IncomingMessage> m = MaterializeMessage(f, peer, false);
     if (m && !d.Post(hwnd, f.Message, m->WParam, m->LParam))
         ReleaseAll(*m);
 }
 
-std::int32_t SendOne(std::uint64_t peer, const WireFrame& f, HWND hwnd)
+// WM_GETTEXT with a buffer of this process; the text travels back in the answer.
+std::int32_t GetTextOf(HWND hwnd, WPARAM size, std::string& text)
+{
+    std::size_t room = std::min<std::size_t>(size, kMaxTextAttachment + 1);
+    if (room == 0)
+        return 0;
+    std::vector<char> buffer(room, '\0');
+    auto send = Current().Send;
+    ++depthOfRemoteSends;
+    LRESULT n = send(hwnd, WM_GETTEXT, static_cast<WPARAM>(room), reinterpret_cast<LPARAM>(buffer.data()));
+    --depthOfRemoteSends;
+    std::size_t length = strnlen(buffer.data(), room - 1);
+    if (n >= 0 && static_cast<std::size_t>(n) < length)
+        length = static_cast<std::size_t>(n);
+    text.assign(buffer.data(), length);
+    return static_cast<std::int32_t>(length);
+}
+
+std::int32_t SendOne(std::uint64_t peer, const WireFrame& f, HWND hwnd, std::string& text)
 {
     const LocalDelivery& d = Current();
     if (!d.IsWindow(hwnd))
         return 0;
-    std::optional<IncomingMessage> m = MaterializeMessage(f, peer);
+    if (f.Message == WM_GETTEXT)
+        return GetTextOf(hwnd, f.WParam, text);
+    std::optional<IncomingMessage> m = MaterializeMessage(f, peer, true);
     if (!m)
         return 0;
     auto send = d.Send;  // the procedure may change the delivery
@@ -75,18 +99,28 @@ void RestoreLocalDelivery() { Current() = DefaultDelivery(); }
 
 const LocalDelivery& CurrentLocalDelivery() { return Current(); }
 
+// A frame without a rule, or with an attachment where the rule has none of its kind, is
+// dropped before anything is made for it; a send of it is answered 0.
 void DeliverIncomingPost(std::uint64_t peer, const WireFrame& frame)
 {
+    if (!AcceptsIncoming(frame, false))
+        return;
     for (HWND hwnd : Recipients(frame.Target.Window))
         PostOne(peer, frame, hwnd);
 }
 
-std::int32_t DeliverIncomingSend(std::uint64_t peer, const WireFrame& frame)
+std::int32_t DeliverIncomingSend(std::uint64_t peer, const WireFrame& frame, std::string& text)
 {
-    std::int32_t result = 0;
-    for (HWND hwnd : Recipients(frame.Target.Window))
-        result = SendOne(peer, frame, hwnd);
-    return frame.Target.Window == HWND_BROADCAST ? 0 : result;
+    if (!AcceptsIncoming(frame, true))
+        return 0;
+    if (frame.Target.Window == HWND_BROADCAST) {
+        std::string ignored;
+        for (HWND hwnd : Recipients(HWND_BROADCAST))
+            if (frame.Message != WM_GETTEXT)
+                SendOne(peer, frame, hwnd, ignored);
+        return 0;
+    }
+    return SendOne(peer, frame, frame.Target.Window, text);
 }
 
 std::int32_t AnswerIncomingQuery(const WireFrame& frame)

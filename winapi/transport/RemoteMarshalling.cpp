@@ -25,8 +25,8 @@ constexpr std::size_t kMaxMirrors = 4096;  // the oldest are forgotten first
 
 std::deque<Mirror>& Mirrors()
 {
-    static std::deque<Mirror> mirrors;
-    return mirrors;
+    static auto* mirrors = new std::deque<Mirror>;  // never destroyed
+    return *mirrors;
 }
 
 void ForgetMirror(HGLOBAL copy)
@@ -48,6 +48,43 @@ HGLOBAL MirrorOriginal(HGLOBAL copy, std::uint64_t peer)
         if (m.Copy == copy && m.Peer == peer)
             return GlobalSize(copy) != 0 ? m.Original : 0;
     return 0;
+}
+
+// Blocks of ours that a peer holds a copy of: only these may come back as references, so a
+// peer cannot name (and so have us free) any other block of this process.
+struct Lent {
+    std::uint64_t Peer = 0;
+    HGLOBAL Block = 0;
+};
+
+std::deque<Lent>& SentBlocks()
+{
+    static auto* sent = new std::deque<Lent>;  // never destroyed
+    return *sent;
+}
+
+void RememberSent(std::uint64_t peer, HGLOBAL block)
+{
+    SentBlocks().push_back(Lent{peer, block});
+    if (SentBlocks().size() > kMaxMirrors)
+        SentBlocks().pop_front();
+}
+
+// Our own block, when the peer was given a copy of it; 0 otherwise.
+HGLOBAL TakeSentBlock(std::uint64_t peer, HGLOBAL block)
+{
+    auto& sent = SentBlocks();
+    for (auto it = sent.begin(); it != sent.end(); ++it)
+        if (it->Peer == peer && it->Block == block) {
+            sent.erase(it);
+            return GlobalSize(block) != 0 ? block : 0;
+        }
+    return 0;
+}
+
+void ForgetSent(HGLOBAL block)
+{
+    std::erase_if(SentBlocks(), [block](const Lent& l) { return l.Block == block; });
 }
 
 constexpr std::array<Slot, 3> kSlots = {Slot::WParam, Slot::LParamLow, Slot::LParamHigh};
@@ -95,6 +132,8 @@ struct Marshaller {
         if (hwnd == 0 || hwnd == HWND_BROADCAST)
             return;
         std::optional<WindowToken> token = IsRemoteWindow(hwnd) ? RemoteTokenOf(hwnd) : SelfToken(hwnd);
+        if (!IsRemoteWindow(hwnd))
+            NoteWindowShared(hwnd);  // the peer hears when it goes
         if (token)
             Out.Frame.Attachments.push_back(WindowAttachment(slot, *token));
         else
@@ -140,6 +179,8 @@ struct Marshaller {
                                 : 0;
         if (!Sent && !Broadcast && Rule.Blocks == BlockTransfer::PassWhenReleased && (header & kDdeRelease))
             Out.PassedBlocks.push_back(block);
+        else if (!lent && !Broadcast)
+            RememberSent(Target, block);
     }
 
     void Carry(Slot slot, WORD value)
@@ -171,8 +212,26 @@ void FreeBlocks(const std::vector<HGLOBAL>& blocks)
 {
     for (HGLOBAL b : blocks) {
         ForgetMirror(b);
+        ForgetSent(b);
         GlobalFree(b);
     }
+}
+
+// Whether an attachment of this kind may stand for a word the rule gives that meaning.
+bool Fits(AttachmentKind kind, RemoteParam param)
+{
+    switch (kind) {
+    case AttachmentKind::Atom:
+        return param == RemoteParam::Atom || param == RemoteParam::AtomOrBlock;
+    case AttachmentKind::Block:
+    case AttachmentKind::BlockRef:
+        return param == RemoteParam::Block || param == RemoteParam::AtomOrBlock;
+    case AttachmentKind::Window:
+        return param == RemoteParam::Window;
+    case AttachmentKind::Text:
+        break;
+    }
+    return false;
 }
 
 HGLOBAL CopyBlock(const BlockContents& contents)
@@ -190,17 +249,20 @@ HGLOBAL CopyBlock(const BlockContents& contents)
 }
 }
 
-OutgoingMessage MarshalMessage(UINT message, WPARAM wParam, LPARAM lParam, bool sent, std::uint64_t targetProcess,
-                               bool broadcast)
+std::optional<OutgoingMessage> MarshalMessage(UINT message, WPARAM wParam, LPARAM lParam, bool sent,
+                                              std::uint64_t targetProcess, bool broadcast)
 {
-    RemoteMessageRule rule = RemoteRuleFor(message, sent);
+    std::optional<RemoteMessageRule> rule = RemoteRuleFor(message, sent);
+    if (!rule)
+        return std::nullopt;
     OutgoingMessage out;
     out.Frame.Message = message;
     out.Frame.WParam = wParam;
     out.Frame.LParam = static_cast<std::uint32_t>(static_cast<std::uintptr_t>(lParam) & 0xFFFFFFFFu);
-    HWND senderWindow = rule.WParam == RemoteParam::Window && !IsRemoteWindow(wParam) && wParam != HWND_BROADCAST ? wParam : 0;
+    HWND senderWindow =
+        rule->WParam == RemoteParam::Window && !IsRemoteWindow(wParam) && wParam != HWND_BROADCAST ? wParam : 0;
     out.Frame.Sender = SelfToken(senderWindow);
-    Marshaller m{out, rule, sent, broadcast, targetProcess};
+    Marshaller m{out, *rule, sent, broadcast, targetProcess};
     for (Slot slot : kSlots)
         m.Carry(slot, WordOf(out.Frame, slot));
     return out;
@@ -215,12 +277,38 @@ void CompleteOutgoing(const OutgoingMessage& out, bool delivered)
     FreeBlocks(out.ReturnedCopies);
 }
 
-std::optional<IncomingMessage> MaterializeMessage(const WireFrame& frame, std::uint64_t peer)
+bool AcceptsIncoming(const WireFrame& frame, bool sent)
 {
+    if (frame.Message > 0xFFFF)
+        return false;
+    std::optional<RemoteMessageRule> rule = RemoteRuleFor(frame.Message, sent);
+    if (!rule)
+        return false;
+    for (const Attachment& a : frame.Attachments)
+        if (a.Where == Slot::None || !Fits(a.Kind, ParamOf(*rule, a.Where)))
+            return false;
+    return true;
+}
+
+std::optional<IncomingMessage> MaterializeMessage(const WireFrame& frame, std::uint64_t peer, bool sent)
+{
+    std::optional<RemoteMessageRule> rule = RemoteRuleFor(frame.Message, sent);
+    if (!rule)
+        return std::nullopt;
     IncomingMessage m;
+    // A word the rule gives a meaning holds only what an attachment made for it: a bare
+    // number there would name an atom, a block or a window of this process.
     std::array<WORD, 4> words = {0, frame.WParam, LOWORD(frame.LParam), HIWORD(frame.LParam)};  // by slot
+    for (Slot slot : kSlots) {
+        RemoteParam param = ParamOf(*rule, slot);
+        WORD& word = words[static_cast<std::size_t>(slot)];
+        if (param != RemoteParam::Value && !(param == RemoteParam::Window && word == HWND_BROADCAST))
+            word = 0;
+    }
+    // Whether what arrives lives for the call only is this side's rule, not the peer's word.
+    bool atomsLent = sent && rule->Atoms == AtomTransfer::Lend;
+    bool blocksLent = sent && rule->Blocks == BlockTransfer::Lend;
     for (const Attachment& a : frame.Attachments) {
-        bool lent = (a.Flags & kAttachmentLent) != 0;
         WORD value = 0;
         switch (a.Kind) {
         case AttachmentKind::Atom:
@@ -229,7 +317,7 @@ std::optional<IncomingMessage> MaterializeMessage(const WireFrame& frame, std::u
                 ReleaseAll(m);
                 return std::nullopt;
             }
-            (lent ? m.LentAtoms : m.Atoms).push_back(value);
+            (atomsLent ? m.LentAtoms : m.Atoms).push_back(value);
             break;
         case AttachmentKind::Block:
             value = CopyBlock(ReadBlock(a));
@@ -237,12 +325,12 @@ std::optional<IncomingMessage> MaterializeMessage(const WireFrame& frame, std::u
                 ReleaseAll(m);
                 return std::nullopt;
             }
-            (lent ? m.LentBlocks : m.Blocks).push_back(value);
-            if (!lent)
+            (blocksLent ? m.LentBlocks : m.Blocks).push_back(value);
+            if (!blocksLent)
                 RememberMirror(value, peer, ReadBlock(a).Original);
             break;
         case AttachmentKind::BlockRef:
-            value = GlobalSize(ReadBlockRef(a)) ? ReadBlockRef(a) : 0;
+            value = TakeSentBlock(peer, ReadBlockRef(a));
             break;
         case AttachmentKind::Window: {
             WindowToken token = ReadWindow(a);
@@ -275,6 +363,11 @@ void ReleaseAll(const IncomingMessage& m)
 void ForgetPeerMirrors(std::uint64_t peer)
 {
     std::erase_if(Mirrors(), [peer](const Mirror& m) { return m.Peer == peer; });
+    std::erase_if(SentBlocks(), [peer](const Lent& l) { return l.Peer == peer; });
 }
 
-void ClearMirrors() { Mirrors().clear(); }
+void ClearMirrors()
+{
+    Mirrors().clear();
+    SentBlocks().clear();
+}

@@ -49,20 +49,32 @@ bool DdeRule(UINT message, bool sent, RemoteMessageRule& rule)
 
 std::unordered_map<UINT, RemoteMessageRule>& Registered()
 {
-    static std::unordered_map<UINT, RemoteMessageRule> rules;
-    return rules;
+    static auto* rules = new std::unordered_map<UINT, RemoteMessageRule>;  // never destroyed
+    return *rules;
 }
 }
 
-void RegisterRemoteMessage(UINT message, const RemoteMessageRule& rule) { Registered()[message] = rule; }
+bool RegisterRemoteMessage(UINT message, const RemoteMessageRule& rule)
+{
+    if (message < WM_USER || message > 0xFFFF)
+        return false;
+    Registered()[message] = rule;
+    return true;
+}
 
 void UnregisterRemoteMessage(UINT message) { Registered().erase(message); }
 
-RemoteMessageRule RemoteRuleFor(UINT message, bool sent)
+std::optional<RemoteMessageRule> RemoteRuleFor(UINT message, bool sent)
 {
     RemoteMessageRule rule;
     if (DdeRule(message, sent, rule))
         return rule;
+    // Answered with a number; WM_GETTEXT's text comes back in the answer, so its buffer
+    // never travels.
+    if (message == WM_GETTEXTLENGTH || message == WM_GETTEXT)
+        return sent ? std::optional<RemoteMessageRule>(RemoteMessageRule{}) : std::nullopt;
     auto found = Registered().find(message);
-    return found == Registered().end() ? RemoteMessageRule{} : found->second;
+    if (found == Registered().end())
+        return std::nullopt;
+    return found->second;
 }

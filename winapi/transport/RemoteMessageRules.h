@@ -7,6 +7,8 @@
 
 #include "winapi/base/Types.h"
 
+#include <optional>
+
 enum class RemoteParam : BYTE {
     Value,        // a number, carried as it is
     Window,       // a window handle
@@ -43,8 +45,12 @@ struct RemoteMessageRule {
     BlockTransfer Blocks = BlockTransfer::Keep;
 };
 
-// A message without a rule carries plain values.
-void RegisterRemoteMessage(UINT message, const RemoteMessageRule& rule);
+// Only messages with a rule travel between processes: the DDE set and WM_GETTEXTLENGTH and
+// WM_GETTEXT (whose text comes back by value) are built in, the program registers its own
+// (numbers from WM_USER on; a system message may carry a pointer and is refused). A rule
+// names no pointer: every word is a value, a window, an atom or a block. A message without
+// a rule fails on the sending side and is dropped on the receiving side.
+bool RegisterRemoteMessage(UINT message, const RemoteMessageRule& rule);
 void UnregisterRemoteMessage(UINT message);
-// The rule for a message that is sent (or posted).
-RemoteMessageRule RemoteRuleFor(UINT message, bool sent);
+// The rule for a message that is sent (or posted); nullopt when it may not travel.
+std::optional<RemoteMessageRule> RemoteRuleFor(UINT message, bool sent);

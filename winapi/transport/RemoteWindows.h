@@ -5,9 +5,11 @@
 // only when every other value has been used.
 //
 // The message calls of the stand-in route remote handles here: SendMessage waits for the
-// peer's answer while answering what is sent to this process meanwhile; PostMessage returns
-// FALSE when the peer is gone. Parameters that name atoms, blocks or windows travel by value
-// as RemoteMessageRules.h says for the message.
+// peer's answer (up to the send timeout of LocalTransport.h) while answering what is sent to
+// this process meanwhile; PostMessage returns FALSE when the peer is gone. Only messages with
+// a rule travel (RemoteMessageRules.h), and parameters that name atoms, blocks or windows
+// travel by value as the rule says; WM_GETTEXT fills the caller's buffer with the text the
+// peer answers.
 #pragma once
 
 #include "winapi/base/Types.h"
@@ -27,7 +29,9 @@ BOOL PostRemoteMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void SendRemoteBroadcast(UINT message, WPARAM wParam, LPARAM lParam);
 void PostRemoteBroadcast(UINT message, WPARAM wParam, LPARAM lParam);
 
-// Whether the peer still has the window.
+// Whether the peer still has the window, answered at once from the transport's state: the
+// peer's connection is open (or its process runs and listens) and it has not said the
+// window was destroyed. Nothing is asked and no procedure runs; a hung peer's windows live.
 BOOL IsRemoteWindowAlive(HWND hwnd);
 // Asks the peer to activate and focus its window; FALSE when it is gone.
 BOOL ActivateRemoteWindow(HWND hwnd);

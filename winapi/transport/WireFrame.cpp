@@ -46,7 +46,7 @@ WindowToken GetToken(std::string_view in, std::size_t at)
 constexpr std::size_t kTokenBytes = 14;
 constexpr std::size_t kBlockPrefixBytes = 4;
 
-bool ValidKind(std::uint64_t kind) { return kind >= 1 && kind <= 5; }
+bool ValidKind(std::uint64_t kind) { return kind >= 1 && kind <= 6; }
 
 bool ValidAttachment(const Attachment& a)
 {

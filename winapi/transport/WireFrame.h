@@ -30,6 +30,7 @@ enum class FrameKind : std::uint16_t {
     Send = 3,        // a sent message; answered by a Reply with the same sequence
     Reply = 4,       // the 32-bit result of a Send or a Query
     Query = 5,       // a question about a window, answered without running its procedure
+    Gone = 6,        // the sender's window (Sender) is destroyed; no answer
 };
 
 // Questions of a Query frame (in its message field).
@@ -43,7 +44,7 @@ enum class AttachmentKind : std::uint8_t {
     Block = 2,     // a memory block: the sender's handle, its flags, its bytes
     BlockRef = 3,  // a handle of the receiver's own, which it sent as a Block before
     Window = 4,    // a window token
-    Text = 5,      // free text without a slot (the published title of a Hello)
+    Text = 5,      // free text without a slot (the published title of a Hello, the text of a Reply)
 };
 
 // Which 16-bit word of the message an attachment stands for.

@@ -287,6 +287,12 @@ void SetMessageBoxHook(std::function<int(const MessageBoxRequest&)> hook) { boxH
 
 void SetMessageBeepHook(std::function<void(UINT)> hook) { beepHook = std::move(hook); }
 
+void HideOpenMessageBoxes()
+{
+    for (MessageBoxDialog* box : openBoxes)
+        box->hide();
+}
+
 int OpenMessageBoxCount() { return static_cast<int>(openBoxes.size()); }
 
 MessageBoxRequest OpenMessageBox() { return openBoxes.empty() ? MessageBoxRequest{} : openBoxes.back()->Request(); }

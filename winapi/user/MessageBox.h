@@ -70,6 +70,9 @@ struct MessageBoxRequest {
 void SetMessageBoxHook(std::function<int(const MessageBoxRequest&)> hook);
 void SetMessageBeepHook(std::function<void(UINT)> hook);
 
+// Hides every open box, at the end of the system layer; their modal loops never return.
+void HideOpenMessageBoxes();
+
 // The real boxes that are open, innermost last, and input to the innermost one: keys as the
 // user would type them (Enter presses the focused button, Esc cancels when the box can be
 // cancelled, a letter presses the button it underlines) and button clicks by id. Each

@@ -3,6 +3,7 @@
 #include "winapi/kernel/Clock.h"
 #include "winapi/user/Cursor.h"
 #include "winapi/host/EventLoop.h"
+#include "winapi/host/SystemShutdown.h"
 #include "winapi/user/QueueInternal.h"
 #include "winapi/transport/RemoteWindows.h"
 #include "winapi/user/WindowRecord.h"
@@ -133,6 +134,8 @@ void Post(std::deque<MSG>& queue, HWND hwnd, UINT message, WPARAM wParam, LPARAM
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (SystemLayerShutDown())
+        return FALSE;
     if (hwnd == HWND_BROADCAST) {
         for (HWND top : std::vector<HWND>(TopLevelWindows()))
             Post(posted, top, message, wParam, lParam);
@@ -162,8 +165,10 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (IsRemoteWindow(hwnd))
         return SendRemoteMessage(hwnd, message, wParam, lParam);
+    // A result is a Win16 LONG: cut to 32 bits and sign-extended, as a result from another
+    // process arrives, so that both compare alike.
     WindowRecord* w = FindWindowRecord(hwnd);
-    return w ? CallWindowRecord(*w, message, wParam, lParam) : 0;
+    return w ? Win16Long(CallWindowRecord(*w, message, wParam, lParam)) : 0;
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT flags)

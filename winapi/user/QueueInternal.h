@@ -39,6 +39,7 @@ bool FindTimerMessage(const MessageFilter& filter, bool remove, MSG* msg);
 // there is none: a filtered wait must not wake for the due timers it leaves out.
 int MillisecondsToNextTimer(const MessageFilter& filter = {});
 void KillWindowTimers(HWND hwnd);
+void KillAllTimers();
 // The procedure of a registered timer, or null; DispatchMessage calls only these, never an
 // address that merely arrived in an lParam.
 TIMERPROC FindTimerProc(HWND hwnd, UINT id);

@@ -2,6 +2,7 @@
 
 #include "winapi/kernel/Clock.h"
 #include "winapi/host/EventLoop.h"
+#include "winapi/host/SystemShutdown.h"
 #include "winapi/user/Messages.h"
 #include "winapi/user/QueueInternal.h"
 #include "winapi/user/Window.h"
@@ -47,7 +48,7 @@ UINT NewProgramTimerId()
 
 UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, TIMERPROC proc)
 {
-    if (hwnd && !IsWindow(hwnd))
+    if ((hwnd && !IsWindow(hwnd)) || SystemLayerShutDown())
         return 0;
     if (!hwnd)
         id = NewProgramTimerId();
@@ -112,6 +113,12 @@ int MillisecondsToNextTimer(const MessageFilter& filter)
     if (next <= now)
         return 0;
     return static_cast<int>(std::min<std::uint64_t>(next - now, INT_MAX));
+}
+
+void KillAllTimers()
+{
+    timers.clear();
+    RecomputeEarliest();
 }
 
 void KillWindowTimers(HWND hwnd)

@@ -7,6 +7,7 @@
 #include "winapi/base/HandleTable.h"
 #include "winapi/user/Queue.h"
 #include "winapi/user/QueueInternal.h"
+#include "winapi/transport/LocalTransport.h"
 #include "winapi/transport/RemoteWindows.h"
 #include "winapi/base/ResourceId.h"
 #include "winapi/base/Text.h"
@@ -14,6 +15,7 @@
 #include "winapi/user/NonClient.h"
 #include "winapi/user/WindowScreen.h"
 #include "winapi/user/WindowScreenInternal.h"
+#include "winapi/host/SystemShutdown.h"
 #include "winapi/host/WindowSurface.h"
 
 #include <algorithm>
@@ -23,11 +25,27 @@ WindowRecord::WindowRecord() = default;
 WindowRecord::~WindowRecord() = default;
 
 namespace {
-// Handle 1 stays free: it is HWND_BOTTOM where SetWindowPos takes a window.
-HandleTable<WindowRecord, 2> windows;
-std::vector<std::unique_ptr<WindowRecord>> graveyard;  // destroyed while their procedure ran
-std::vector<HWND> topLevel;                            // Z order, topmost first
-std::vector<std::unique_ptr<WindowClass>> classes;
+// The records own Qt widgets, so the tables live on the heap and are never destroyed: a
+// window still alive at exit is left to the system, not deleted during static destruction
+// after Qt's platform state is gone. ShutDownSystemLayer destroys the windows before that.
+struct WindowTables {
+    // Handle 1 stays free: it is HWND_BOTTOM where SetWindowPos takes a window.
+    HandleTable<WindowRecord, 2> Windows;
+    std::vector<std::unique_ptr<WindowRecord>> Graveyard;  // destroyed while their procedure ran
+    std::vector<HWND> TopLevel;                            // Z order, topmost first
+    std::vector<std::unique_ptr<WindowClass>> Classes;
+};
+
+WindowTables& Tables()
+{
+    static WindowTables* tables = new WindowTables;
+    return *tables;
+}
+
+auto& windows = Tables().Windows;
+auto& graveyard = Tables().Graveyard;
+auto& topLevel = Tables().TopLevel;
+auto& classes = Tables().Classes;
 ATOM nextClassAtom = 0xC000;
 int cascadeCount = 0;
 
@@ -142,6 +160,7 @@ void FreeRecord(HWND hwnd)
     Unlink(*record);
     --record->Class->WindowCount;
     KillWindowTimers(hwnd);
+    WindowDestroyed(hwnd);  // peers that know the window hear of it
     ForgetInvalidWindow(hwnd);
     PurgeQueuedMessages(hwnd);
     DisposeWindowScreen(*record);
@@ -347,7 +366,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
     WindowClass* cls = FindClass(className);
-    if (!cls || ((style & WS_CHILD) && !FindWindowRecord(parent)))
+    if (!cls || ((style & WS_CHILD) && !FindWindowRecord(parent)) || SystemLayerShutDown())
         return 0;
     WindowRecord* w = NewRecord(*cls, exStyle, style, parent, menu, instance);
     if (!w)
@@ -472,7 +491,7 @@ HWND GetNextWindow(HWND hwnd, UINT relation) { return GetWindow(hwnd, relation);
 int GetDlgCtrlID(HWND hwnd)
 {
     WindowRecord* w = FindWindowRecord(hwnd);
-    return w && (w->Style & WS_CHILD) ? w->Id : 0;
+    return w && (w->Style & WS_CHILD) ? static_cast<short>(w->Id) : 0;
 }
 
 HWND GetDlgItem(HWND parent, int id)

@@ -83,6 +83,8 @@ BOOL IsChild(HWND parent, HWND hwnd);
 HWND GetWindow(HWND hwnd, UINT relation);
 HWND GetTopWindow(HWND hwnd);  // 0: the topmost top-level window
 HWND GetNextWindow(HWND hwnd, UINT relation);
+// The control id as Win16's 16-bit int gave it: -1 for the id 0xFFFF (the status bar's);
+// ids of 0x8000 and above compare as WORD.
 int GetDlgCtrlID(HWND hwnd);
 HWND GetDlgItem(HWND parent, int id);
 using WNDENUMPROC = BOOL (*)(HWND, LPARAM);

@@ -79,6 +79,8 @@ void BringHostWindowToFront(HWND hwnd);
 void ApplyHostCursor(HCURSOR cursor, int showCount);
 // The same for the current cursor and count (Cursor.cpp).
 void RefreshHostCursor();
+// Frees the images of the program cursors, at the end of the system layer.
+void ReleaseCursorImages();
 // Moves the desktop's pointer (SetCursorPos); not on the offscreen platform.
 void MoveHostPointer(int x, int y);
 // The pointer position as the last mouse event gave it, for GetCursorPos.

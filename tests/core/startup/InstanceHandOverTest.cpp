@@ -51,6 +51,7 @@ protected:
     {
         SettingsTest::SetUp();
         CloseTransport();
+        RegisterHandOverMessages();
         frame_ = windows_.Create(kTitle);
         windows_.On(UM_PASS_COMMAND_LINE, [this](HWND, WPARAM w, LPARAM l) -> LRESULT {
             received_.push_back(ReceivedText(w, l));
@@ -134,6 +135,41 @@ TEST_F(HandOverTest, AnInstanceThatEndsBeforeTakingTheLineLeavesTheStartToThisOn
     Settings.CommandLineBuffer->Text = "paper.tex ";
     EXPECT_FALSE(HandOverToRunningInstance()) << "the start goes on, so paper.tex is still opened";
     EXPECT_TRUE(BoxTexts().empty()) << "no refusal is reported for an instance that is gone";
+}
+
+TEST_F(HandOverTest, AHungInstanceNeitherHangsTheStartNorLosesTheLine)
+{
+    SetTransportTimeouts({300, 300});
+    struct Row {
+        const char* Name;
+        bool StoppedBeforeGreeting;  // else it greets and then hangs in the frame's handler
+        bool HandedOver;
+        std::vector<std::string> Boxes;
+    } rows[] = {
+        {"stopped before it greets: this start goes on as the instance", true, false, {}},
+        {"hung in its handler: the line did not go, which is reported", false, true, {HandOverFailedText}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        ClearBoxes();
+        PeerProcess hung([](FakeWindows& windows) {
+            HWND frame = windows.Create([](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+                if (message == UM_PASS_COMMAND_LINE)
+                    ::pause();  // as if it never came back
+                return 0;
+            });
+            PublishInstance("Hung Instance", frame);
+        });
+        ASSERT_TRUE(hung.Ready());
+        if (row.StoppedBeforeGreeting)
+            ::kill(hung.Pid(), SIGSTOP);
+        Settings.ProjectSettings->InstanceTitle = "Hung Instance";
+        Settings.CommandLineBuffer->Text = "paper.tex ";
+        EXPECT_EQ(HandOverToRunningInstance(), row.HandedOver);
+        EXPECT_EQ(BoxTexts(), row.Boxes);
+        CloseTransport();
+    }
+    SetTransportTimeouts({});
 }
 
 TEST_F(HandOverTest, MinusCWithATitleHandsOverBeforeTheInitFileIsRead)

@@ -150,8 +150,8 @@ TEST_F(MdiTest, ActivationSendsWin16PackingAndTheFocusFollows)
     HWND a = children[0], b = children[1], c = children[2];
     EXPECT_EQ(Active(), c) << "a new child is the active one";
     EXPECT_EQ(GetFocus(), c);
-    EXPECT_EQ(GetDlgCtrlID(a), 0xFF00);
-    EXPECT_EQ(GetDlgCtrlID(c), 0xFF02);
+    EXPECT_EQ(static_cast<WORD>(GetDlgCtrlID(a)), 0xFF00);  // a 16-bit int: compared as WORD
+    EXPECT_EQ(static_cast<WORD>(GetDlgCtrlID(c)), 0xFF02);
     received.clear();
     SendMessage(client, WM_MDIACTIVATE, b, 0);
     std::vector<std::pair<HWND, UINT>> order;
@@ -272,7 +272,7 @@ TEST_F(MdiTest, TheWindowListFollowsTheChildrenAndSurvivesARebuiltBar)
     EXPECT_EQ(Active(), children[0]) << "a list item activates its child";
     SendMessage(client, WM_MDIDESTROY, children[1], 0);
     EXPECT_THAT(WindowMenu(), ElementsAre("&Menu Setup", "-", "&1 R&&D.tex *", "&2 c.tex"));
-    EXPECT_EQ(GetDlgCtrlID(children[2]), 0xFF01) << "ids stay contiguous";
+    EXPECT_EQ(static_cast<WORD>(GetDlgCtrlID(children[2])), 0xFF01) << "ids stay contiguous";
     SendMessage(children[0], WM_CLOSE, 0, 0);
     SendMessage(children[2], WM_CLOSE, 0, 0);
     EXPECT_THAT(WindowMenu(), ElementsAre("&Menu Setup"));

@@ -43,6 +43,7 @@ protected:
     {
         CloseTransport();
         own_.Install();
+        AllowPlainMessages(0x500, 0x5FF);  // the test messages; some get rules of their own below
         RegisterRemoteMessage(kCallBack, {RemoteParam::Window});
         RegisterRemoteMessage(kPassLine, {RemoteParam::Atom, RemoteParam::Block, RemoteParam::Value,
                                           AtomTransfer::Lend, BlockTransfer::Lend});

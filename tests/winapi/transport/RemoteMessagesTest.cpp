@@ -39,9 +39,12 @@ constexpr UINT kActiveIs = WM_USER + 6;  // whether the peer's window is its act
 constexpr UINT kSeen = WM_USER + 7;      // a peer window saw the broadcast (wParam: it)
 constexpr UINT kQuit = WM_USER + 8;
 constexpr UINT kLine = WM_USER + 9;      // wParam an atom: its length
+constexpr UINT kHighWord = WM_USER + 10; // answers 0xFFFF0000 packed as an LPARAM
 
 void RegisterRules()
 {
+    for (UINT m : {kAnswer, kCalledBack, kEchoed, kActiveIs, kQuit, kHighWord})
+        RegisterRemoteMessage(m, {});
     for (UINT m : {kCallBack, kEcho, kSeen})
         RegisterRemoteMessage(m, {RemoteParam::Window});
     RegisterRemoteMessage(kLine, {RemoteParam::Atom, RemoteParam::Value, RemoteParam::Value, AtomTransfer::Lend});
@@ -59,6 +62,7 @@ void RegisterRules()
     windows.On(kActiveIs, [](HWND self, WPARAM, LPARAM) -> LRESULT { return GetActiveWindow() == self; });
     windows.On(kLine, [](HWND, WPARAM wp, LPARAM) -> LRESULT { return static_cast<LRESULT>(GlobalAtomName(wp).size()); });
     windows.On(WM_DDE_INITIATE, [](HWND self, WPARAM wp, LPARAM) -> LRESULT { return SendMessage(wp, kSeen, self, 0); });
+    windows.On(kHighWord, [](HWND, WPARAM, LPARAM) -> LRESULT { return MAKELPARAM(0, 0xFFFF); });
     windows.On(kQuit, [](HWND, WPARAM, LPARAM) -> LRESULT {
         PostQuitMessage(0);
         return 0;
@@ -184,6 +188,26 @@ TEST_F(RemoteMessages, BroadcastReachesOurWindowsAndThePeers)
     EXPECT_EQ(windows_.Received(WM_DDE_INITIATE).size(), 1u) << "our own window";
     ASSERT_EQ(windows_.Received(kSeen).size(), 1u) << "the peer's, answering during the broadcast";
     EXPECT_EQ(windows_.Received(kSeen)[0].WParam, peer) << "the peer's window has one handle here";
+}
+
+TEST_F(RemoteMessages, TextComesBackByValueAndResultsCompareAlike)
+{
+    HWND peer = StartPeer("Tarnel Remote");
+    ASSERT_TRUE(IsRemoteWindow(peer));
+    char text[64];
+    EXPECT_EQ(GetWindowTextLength(peer), 10);
+    EXPECT_EQ(GetWindowText(peer, text, sizeof text), 10);
+    EXPECT_STREQ(text, "Peer frame") << "the caption travels back, our buffer never leaves";
+    EXPECT_EQ(GetWindowText(peer, text, 5), 4);
+    EXPECT_STREQ(text, "Peer");
+    SetWindowText(peer, "Changed");
+    EXPECT_EQ(GetWindowText(peer, text, sizeof text), 10) << "WM_SETTEXT carries a pointer and does not travel";
+    EXPECT_FALSE(RegisterRemoteMessage(WM_SETTEXT, {})) << "nor can a rule be made for it";
+
+    HWND mine = windows_.Create("Mine");
+    windows_.On(kHighWord, [](HWND, WPARAM, LPARAM) -> LRESULT { return MAKELPARAM(0, 0xFFFF); });
+    EXPECT_EQ(SendMessage(mine, kHighWord, 0, 0), -65536) << "a Win16 LONG";
+    EXPECT_EQ(SendMessage(peer, kHighWord, 0, 0), SendMessage(mine, kHighWord, 0, 0));
 }
 
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "winapi/transport/LocalTransport.h"
+#include "winapi/transport/RemoteMessageRules.h"
 
 #include <deque>
 #include <functional>
@@ -14,6 +15,13 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+
+// Lets the messages first..last travel with plain values (only messages with a rule do).
+inline void AllowPlainMessages(UINT first, UINT last)
+{
+    for (UINT m = first; m <= last; ++m)
+        RegisterRemoteMessage(m, RemoteMessageRule{});
+}
 
 // Windows of a test process: each is a procedure; posts wait in a queue until pumped.
 class FakeWindows {
@@ -31,6 +39,7 @@ public:
     {
         procs_.erase(hwnd);
         std::erase(order_, hwnd);
+        WindowDestroyed(hwnd);
     }
 
     void Install()

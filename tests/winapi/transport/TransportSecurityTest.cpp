@@ -1,10 +1,12 @@
 // What keeps the transport between processes safe: a private folder, names that cannot
 // leave it, the peer's user checked, and frames from a peer never trusted.
+#include "winapi/kernel/GlobalMemory.h"
 #include "winapi/transport/LocalTransport.h"
 #include "winapi/transport/PeerCredentials.h"
 #include "winapi/transport/RemoteWindows.h"
 #include "winapi/transport/TransportFolder.h"
 #include "winapi/transport/WireFrame.h"
+#include "winapi/user/Messages.h"
 
 #include "tests/support/EnvironmentVariable.h"
 #include "tests/support/ScratchFolder.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -27,7 +30,11 @@ namespace {
 
 class TransportSecurity : public ::testing::Test {
 protected:
-    void SetUp() override { CloseTransport(); }
+    void SetUp() override
+    {
+        CloseTransport();
+        AllowPlainMessages(0x500, 0x5FF);
+    }
     void TearDown() override
     {
         CloseTransport();
@@ -185,6 +192,7 @@ WindowToken ReadGreeting(int fd)
 TEST_F(TransportSecurity, MalformedFramesAreDroppedAndThePeerServesOn)
 {
     constexpr UINT kAnswer = 0x501;
+    RegisterRemoteMessage(kAnswer, {RemoteParam::Value, RemoteParam::Atom});  // one attachment to spoil
     PeerProcess peer([](FakeWindows& w) {
         HWND frame = w.Create([](HWND, UINT m, WPARAM wp, LPARAM) -> LRESULT { return m == kAnswer ? wp + 1 : 0; });
         PublishInstance("Tarnel", frame);
@@ -203,7 +211,7 @@ TEST_F(TransportSecurity, MalformedFramesAreDroppedAndThePeerServesOn)
         f.Target = target;
         f.Message = kAnswer;
         f.WParam = 1;
-        f.Attachments.push_back(TextAttachment("x"));
+        f.Attachments.push_back(AtomAttachment(Slot::LParamLow, "x", 0));
         std::string b = EncodeFrame(f);
         spoil(b);
         return b;
@@ -242,6 +250,209 @@ TEST_F(TransportSecurity, MalformedFramesAreDroppedAndThePeerServesOn)
     HWND frame = FindInstanceWindow("Tarnel", TitleMatch::IgnoreCase);
     ASSERT_NE(frame, 0) << "the peer is still there";
     EXPECT_EQ(SendRemoteMessage(frame, kAnswer, 41, 0), 42);
+}
+
+}
+
+namespace {
+
+// The next whole frame from a raw connection, or nullopt when none comes in time.
+std::optional<WireFrame> ReadFrame(int fd, int timeoutMs)
+{
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) != 1)
+        return std::nullopt;
+    std::string header(kFrameHeaderBytes, '\0');
+    if (::recv(fd, header.data(), header.size(), MSG_WAITALL) != static_cast<ssize_t>(header.size()))
+        return std::nullopt;
+    std::optional<std::size_t> length = FrameLength(header);
+    if (!length)
+        return std::nullopt;
+    std::string rest(*length - kFrameHeaderBytes, '\0');
+    if (!rest.empty() && ::recv(fd, rest.data(), rest.size(), MSG_WAITALL) != static_cast<ssize_t>(rest.size()))
+        return std::nullopt;
+    return DecodeFrame(header + rest);
+}
+
+// This process as the instance, with one window; a raw connection from a peer of our user
+// that writes frames by hand.
+class RawPeerTest : public TransportSecurity {
+protected:
+    void SetUp() override
+    {
+        TransportSecurity::SetUp();
+        own_.Install();
+        frame_ = own_.Create([this](HWND self, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            delivered_.push_back({m, wp, lp});
+            if (m == WM_DDE_EXECUTE && HIWORD(lp))  // acknowledges positively, naming the command block
+                PostRemoteMessage(wp, WM_DDE_ACK, self, MAKELPARAM(0x8000, HIWORD(lp)));
+            return 1;
+        });
+        ASSERT_TRUE(PublishInstance("Tarnel", frame_));
+        fd_ = RawConnect(TransportFolderPath() + "/" + InstanceSocketName("Tarnel", TransportFolderPath().size()));
+        ASSERT_GE(fd_, 0);
+        WireFrame hello;
+        hello.Kind = FrameKind::Hello;
+        hello.Sender = raw_;
+        WriteAll(fd_, EncodeFrame(hello));
+        ServiceTransport(100);
+        target_ = ReadGreeting(fd_);
+        ASSERT_EQ(target_.Window, frame_);
+    }
+    void TearDown() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        TransportSecurity::TearDown();
+    }
+
+    // Writes the frame and lets this process handle it and its queued posts.
+    void Deliver(const WireFrame& f)
+    {
+        WriteAll(fd_, EncodeFrame(f));
+        for (int i = 0; i < 5; ++i)
+            ServiceTransport(20);
+        own_.Pump();
+    }
+
+    struct Delivered {
+        UINT Message;
+        WPARAM WParam;
+        LPARAM LParam;
+    };
+    FakeWindows own_;
+    HWND frame_ = 0;
+    int fd_ = -1;
+    WindowToken raw_{0x5151, static_cast<std::uint32_t>(::getpid()), 7};
+    WindowToken target_;
+    std::vector<Delivered> delivered_;
+};
+
+TEST_F(RawPeerTest, OnlyWhatARuleAllowsIsDeliveredAndRefusedFramesLeaveNothing)
+{
+    const std::string command = std::string("[Open(a.tex)]") + '\0';
+    const std::string bulk(4096, 'b');
+    HGLOBAL ours = GlobalAlloc(GMEM_MOVEABLE, 16);  // a block of this process the peer never got
+    const std::size_t blocks = GlobalBlockCount();
+    auto frame = [&](FrameKind kind, UINT message, LPARAM lParam, std::vector<Attachment> attachments) {
+        WireFrame f;
+        f.Kind = kind;
+        f.Sequence = 9;
+        f.Target = target_;
+        f.Sender = raw_;
+        f.Message = message;
+        f.WParam = 0;
+        f.LParam = static_cast<std::uint32_t>(lParam);
+        f.Attachments = std::move(attachments);
+        return f;
+    };
+    Attachment sender = WindowAttachment(Slot::WParam, raw_);
+    struct Row {
+        const char* Name;
+        WireFrame Frame;
+        bool Delivered;
+        WORD High;  // lParam's high word as delivered
+    } rows[] = {
+        {"WM_SETTEXT with a number for a pointer", frame(FrameKind::Send, WM_SETTEXT, 0x1000, {}), false, 0},
+        {"a message without a rule, posted with a block",
+         frame(FrameKind::Post, WM_USER + 7, 0, {BlockAttachment(Slot::LParamLow, 0x0101, 0, bulk, 0)}), false, 0},
+        {"the same sent", frame(FrameKind::Send, WM_USER + 7, 0, {BlockAttachment(Slot::LParamLow, 0x0101, 0, bulk, 0)}),
+         false, 0},
+        {"a DDE execute with a block where its rule has a value",
+         frame(FrameKind::Post, WM_DDE_EXECUTE, 0,
+               {sender, BlockAttachment(Slot::LParamLow, 0x0102, 0, bulk, 0),
+                BlockAttachment(Slot::LParamHigh, 0x0103, 0, command, 0)}),
+         false, 0},
+        {"an atom where the rule wants a block",
+         frame(FrameKind::Post, WM_DDE_EXECUTE, 0, {sender, AtomAttachment(Slot::LParamHigh, "cmd", 0)}), false, 0},
+        {"a bare number where the rule wants a block", frame(FrameKind::Post, WM_DDE_EXECUTE, MAKELPARAM(0, ours), {sender}),
+         true, 0},
+        {"a reference to a block of ours it never got",
+         frame(FrameKind::Post, WM_DDE_ACK, MAKELPARAM(0x8000, 0), {sender, BlockRefAttachment(Slot::LParamHigh, ours)}),
+         true, 0},
+    };
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        delivered_.clear();
+        Deliver(row.Frame);
+        ASSERT_EQ(delivered_.size(), row.Delivered ? 1u : 0u);
+        if (row.Delivered) {
+            EXPECT_EQ(HIWORD(delivered_[0].LParam), row.High) << "no handle of ours from a bare number or a forged reference";
+        }
+        if (row.Frame.Kind == FrameKind::Send) {
+            EXPECT_EQ(Outcome(fd_), "reply 0");
+        }
+        EXPECT_EQ(GlobalBlockCount(), blocks) << "nothing made for a refused frame is kept";
+    }
+    EXPECT_NE(GlobalSize(ours), 0u) << "our block is untouched";
+
+    // The control row: a valid execute is delivered with a copy of the command, acknowledged
+    // with the peer's own handle, and the copy goes once the acknowledgement is posted.
+    delivered_.clear();
+    Deliver(frame(FrameKind::Post, WM_DDE_EXECUTE, 0, {sender, BlockAttachment(Slot::LParamHigh, 0x0104, 0, command, 0)}));
+    ASSERT_EQ(delivered_.size(), 1u);
+    EXPECT_TRUE(IsRemoteWindow(delivered_[0].WParam));
+    std::optional<WireFrame> ack = ReadFrame(fd_, 2000);
+    ASSERT_TRUE(ack);
+    EXPECT_EQ(ack->Message, WM_DDE_ACK);
+    ASSERT_EQ(ack->Attachments.size(), 2u);
+    EXPECT_EQ(ack->Attachments[1].Kind, AttachmentKind::BlockRef);
+    EXPECT_EQ(ReadBlockRef(ack->Attachments[1]), 0x0104) << "the peer gets its own handle back";
+    EXPECT_EQ(GlobalBlockCount(), blocks) << "the copy was released once acknowledged";
+    GlobalFree(ours);
+}
+
+}
+
+namespace {
+
+// A peer that has stopped (a hung instance): IsWindow answers at once without running
+// anything, a new connection to it gives up after the greeting time without handling what
+// other peers sent meanwhile, and a send to it gives 0 after the send time.
+TEST_F(RawPeerTest, AHungPeerNeitherBlocksNorRunsProceduresNorHangsASend)
+{
+    constexpr UINT kAnswer = 0x501;
+    SetTransportTimeouts({400, 300});
+    PeerProcess hung([](FakeWindows& w) {
+        HWND frame = w.Create([](HWND, UINT, WPARAM wp, LPARAM) -> LRESULT { return wp + 1; });
+        PublishInstance("Hung", frame);
+    });
+    ASSERT_TRUE(hung.Ready());
+    HWND frame = FindInstanceWindow("Hung", TitleMatch::IgnoreCase);
+    ASSERT_NE(frame, 0);
+    ASSERT_EQ(::kill(hung.Pid(), SIGSTOP), 0);
+
+    // A send from the raw peer to our window waits in our socket while we are busy below.
+    WireFrame send;
+    send.Kind = FrameKind::Send;
+    send.Sequence = 3;
+    send.Target = target_;
+    send.Sender = raw_;
+    send.Message = kAnswer;
+    send.WParam = 1;
+    WriteAll(fd_, EncodeFrame(send));
+
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point since) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
+    };
+    // Generous bounds: the faults they catch waited 5 s or for ever.
+    auto start = Clock::now();
+    EXPECT_TRUE(IsRemoteWindowAlive(frame)) << "a hung instance's window is still there";
+    EXPECT_LT(ms(start), 1000) << "without waiting for an answer";
+    EXPECT_TRUE(delivered_.empty()) << "nor handling what arrived meanwhile";
+
+    EXPECT_EQ(FindInstanceWindow("Hung", TitleMatch::IgnoreCase), 0) << "a second start goes on as the instance";
+    EXPECT_TRUE(delivered_.empty()) << "setting up the connection ran no procedure";
+
+    start = Clock::now();
+    EXPECT_EQ(SendRemoteMessage(frame, kAnswer, 1, 0), 0);
+    EXPECT_LT(ms(start), 4000) << "the send timed out";
+    EXPECT_EQ(delivered_.size(), 1u) << "the waiting send answered what was sent to us";
+    EXPECT_EQ(Outcome(fd_), "reply 1");
+
+    ::kill(hung.Pid(), SIGCONT);
+    SetTransportTimeouts({});
 }
 
 }

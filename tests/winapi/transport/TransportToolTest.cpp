@@ -31,6 +31,9 @@ protected:
     {
         CloseTransport();
         windows_.Install();
+        AllowPlainMessages(0x500, 0x5FF);
+        RegisterRemoteMessage(0x41E, {RemoteParam::Atom, RemoteParam::Block, RemoteParam::Value, AtomTransfer::Lend,
+                                      BlockTransfer::Lend});
         frame_ = windows_.Create([this](HWND, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
             lastMessage_ = m;
             lastWParam_ = wp;

@@ -230,6 +230,9 @@ TEST_F(WindowTest, RelationsFollowWin16)
     EXPECT_EQ(GetNextWindow(popup, GW_HWNDNEXT), frame);
     EXPECT_EQ(GetDlgItem(frame, 12), second);
     EXPECT_EQ(GetDlgCtrlID(second), 12);
+    HWND bar = windows.Create("status", frame, static_cast<WORD>(-1));
+    EXPECT_EQ(GetDlgCtrlID(bar), -1) << "the id -1 compares as Win16's int";
+    EXPECT_EQ(GetDlgItem(frame, -1), bar);
     EXPECT_TRUE(IsChild(frame, second));
     EXPECT_FALSE(IsChild(frame, popup));
     EXPECT_EQ(SetParent(second, first), frame);

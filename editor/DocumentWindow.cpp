@@ -26,7 +26,7 @@
 #include <algorithm>
 #include <string>
 
-DocumentWindow* LogDocument = nullptr;
+DocumentWindow* LogDocumentWindow = nullptr;
 
 namespace {
 
@@ -97,8 +97,8 @@ DocumentWindow::DocumentWindow(Window* parent, WORD untitledNumber, LPCSTR fileN
 DocumentWindow::~DocumentWindow()
 {
     Ready = WatchFile = HasFocus = ActiveChild = false;
-    if (LogDocument == this)
-        LogDocument = nullptr;
+    if (LogDocumentWindow == this)
+        LogDocumentWindow = nullptr;
     if (FrameAlive && FrameHandle)
         SendMessage(FrameHandle, UM_DOCUMENT_CLOSED, 0, reinterpret_cast<LPARAM>(this));
 }
@@ -390,8 +390,8 @@ void DocumentWindow::WMSetFocus(Message& msg)
     EndMouseTracking();
     PaintAfterFocus = true;
     LogLayoutActive = false;
-    if (LogDocument)
-        LogDocument->LogLayoutActive = false;
+    if (LogDocumentWindow)
+        LogDocumentWindow->LogLayoutActive = false;
     HasFocus = true;
     CreateCaret(Handle, 0, CaretWidth(), CaretHeight());
     SetCaretPos(ColumnToX(Buffer.CurCol), LineToY(Buffer.CurLine) + CaretTopOffset());
@@ -411,8 +411,8 @@ void DocumentWindow::WMKillFocus(Message& msg)
         EndMouseTracking();
         HasFocus = false;
         LogLayoutActive = false;
-        if (LogDocument)
-            LogDocument->LogLayoutActive = false;
+        if (LogDocumentWindow)
+            LogDocumentWindow->LogLayoutActive = false;
     }
     if (!ActionRunning && !MessageBoxShowing()) {
         if (CaretCreated)
@@ -487,8 +487,8 @@ void DocumentWindow::WMSize(Message& msg)
     }
     FullSizeRequested = false;
     LogLayoutActive = false;
-    if (LogDocument)
-        LogDocument->LogLayoutActive = false;
+    if (LogDocumentWindow)
+        LogDocumentWindow->LogLayoutActive = false;
 }
 
 void DocumentWindow::WMMdiActivate(Message& msg)
@@ -528,8 +528,8 @@ void DocumentWindow::WMDestroy(Message& msg)
         }
     }
     WatchFile = HasFocus = ActiveChild = false;
-    if (LogDocument == this)
-        LogDocument = nullptr;
+    if (LogDocumentWindow == this)
+        LogDocumentWindow = nullptr;
     if (ActiveDocumentHandle == Handle)
         ActiveDocumentHandle = 0;
     Buffer.Closing = true;

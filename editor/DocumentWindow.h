@@ -17,8 +17,9 @@
 
 class DocumentWindow;
 
-// The document the LaTeX log navigator works on; null when none. Forgotten when it goes.
-extern DocumentWindow* LogDocument;
+// The window of the document the LaTeX log navigator works on; null when none. Forgotten
+// when it goes.
+extern DocumentWindow* LogDocumentWindow;
 
 // The state flags of a remembered file.
 constexpr std::int32_t RememberFullSize = 2;

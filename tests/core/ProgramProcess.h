@@ -38,6 +38,8 @@ inline ProgramRun RunProgram(const std::vector<std::string>& arguments, const En
     words.insert(words.end(), arguments.begin(), arguments.end());
     pid_t pid = ::fork();
     if (pid == 0) {
+        // The program closes its frame once start-up is complete, unless a test says otherwise.
+        ::setenv("TARNEL_CLOSE_AFTER_START", "1", 0);
         for (const auto& [name, value] : environment)
             ::setenv(name.c_str(), value.c_str(), 1);
         ::dup2(output, STDOUT_FILENO);

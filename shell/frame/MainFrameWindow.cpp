@@ -1,0 +1,555 @@
+#include "shell/frame/MainFrameWindow.h"
+
+#include "core/initfile/InitFile.h"
+#include "core/menus/MenuBar.h"
+#include "core/menus/MenuKeyDispatch.h"
+#include "core/services/Busy.h"
+#include "core/services/CommandIds.h"
+#include "core/services/FrameWindows.h"
+#include "core/services/MessageBoxes.h"
+#include "core/services/MousePointer.h"
+#include "core/services/PrivateMessages.h"
+#include "core/settings/SettingsRecords.h"
+#include "platform/PlatformFlags.h"
+#include "shell/documents/ShellDocument.h"
+#include "shell/frame/ShellState.h"
+#include "winapi/kernel/Clock.h"
+#include "winapi/mdi/Mdi.h"
+#include "winapi/menu/Menu.h"
+#include "winapi/shell/DragDrop.h"
+#include "platform/PathServices.h"
+#include "winapi/user/Cursor.h"
+#include "winapi/user/Focus.h"
+#include "winapi/user/MessageBox.h"
+#include "winapi/user/SystemMetrics.h"
+#include "winapi/user/Queue.h"
+#include "winapi/user/Timer.h"
+#include "winapi/user/Window.h"
+#include "winapi/user/WindowScreen.h"
+
+#include <cstdlib>
+
+bool FilePrompts::AskOpenName(std::string&, bool&) { return false; }
+bool FilePrompts::AskSaveName(std::string&) { return false; }
+
+MainFrameWindow* TheFrame() { return FrameAlive ? MainFrame : nullptr; }
+
+// ---- MDI client ------------------------------------------------------------------------------
+
+MdiClientWindow::MdiClientWindow(Window* parent) : MdiClient(parent) {}
+
+const HandlerTable& MdiClientWindow::ClassHandlers()
+{
+    static const HandlerTable table(MdiClient::ClassHandlers(), {
+        On(WM_KEYDOWN, &MdiClientWindow::WMKey, "menu keys"),
+        On(WM_SYSKEYDOWN, &MdiClientWindow::WMKey, "menu keys"),
+        On(WM_KEYUP, &MdiClientWindow::WMKey, "menu keys"),
+        On(WM_SYSKEYUP, &MdiClientWindow::WMKey, "menu keys"),
+        On(WM_SYSCHAR, &MdiClientWindow::WMSysChar, "characters of consumed keys"),
+        On(WM_RBUTTONUP, &MdiClientWindow::WMRButtonUp, "popup of the client area"),
+        On(UM_SYNC, &MdiClientWindow::UMSync, "on to the frame"),
+    });
+    return table;
+}
+
+void MdiClientWindow::WMKey(Message& msg)
+{
+    if (!FrameAlive)
+        return;
+    if (ToolBarHandle)
+        SendMessage(ToolBarHandle, UM_TB_HIDE_TIPS, 0, 0);
+    bool down = msg.Msg == WM_KEYDOWN || msg.Msg == WM_SYSKEYDOWN;
+    Message copy = msg;
+    if (DispatchMenuKey(copy, false, down)) {
+        msg.Result = 0;
+        return;
+    }
+    DefaultProcessing(msg);
+}
+
+void MdiClientWindow::WMSysChar(Message& msg)
+{
+    if (!FrameAlive)
+        return;
+    if (MatchesPendingKey(msg)) {
+        msg.Result = 0;
+        return;
+    }
+    DefaultProcessing(msg);
+}
+
+void MdiClientWindow::WMRButtonUp(Message& msg)
+{
+    if (!FrameAlive)
+        return;
+    if (!ActivatePopupMenu(AreaClient, true, false))
+        DefaultProcessing(msg);
+}
+
+void MdiClientWindow::UMSync(Message& msg)
+{
+    if (FrameHandle)
+        SendMessage(FrameHandle, UM_SYNC, 0, 0);
+    msg.Result = 0;
+}
+
+// ---- Frame -----------------------------------------------------------------------------------
+
+MainFrameWindow::MainFrameWindow(LPCSTR title, LPCSTR menuName) : MdiFrame(title, menuName, 1)
+{
+    ActiveAtExit = 0;
+    DocumentCount = 0;
+    MainFrame = this;
+    Prompts = &defaultPrompts_;
+    graded_.fill(-1);
+    const Preferences& prefs = *Settings.Preferences;
+    if (prefs.UseDeviceDimensions) {
+        Attr.X = Attr.Y = 0;
+        Attr.W = GetSystemMetrics(SM_CXSCREEN);
+        Attr.H = GetSystemMetrics(SM_CYSCREEN);
+    } else if (prefs.UseCustomDimensions) {
+        Attr.X = prefs.CustomX;
+        Attr.Y = prefs.CustomY;
+        Attr.W = prefs.CustomDX;
+        Attr.H = prefs.CustomDY;
+    }
+    FrameAlive = true;
+    // The status bar and the tool bar are built with their own windows; their places are
+    // laid out already and stay empty until then.
+}
+
+MainFrameWindow::~MainFrameWindow()
+{
+    FrameAlive = false;
+    if (MainFrame == this)
+        MainFrame = nullptr;
+}
+
+LPCSTR MainFrameWindow::GetClassName() { return "TarnelMDI"; }
+
+void MainFrameWindow::GetWindowClass(WNDCLASS& wc)
+{
+    MdiFrame::GetWindowClass(wc);
+    wc.hIcon = LoadIcon(wc.hInstance, "TRN_Icon");
+}
+
+MdiClient* MainFrameWindow::InitClientWindow()
+{
+    MdiClient* client = MakeChild<MdiClientWindow>();
+    return client;
+}
+
+MdiChild* MainFrameWindow::InitChild()
+{
+    if (!ClientWindow)
+        return nullptr;
+    return static_cast<MdiChild*>(
+        ClientWindow->AddChild(std::make_unique<ShellDocument>(ClientWindow, NextUntitledNumber, PendingFileName)));
+}
+
+void MainFrameWindow::SetupWindow()
+{
+    MdiFrame::SetupWindow();
+    DocumentClassName = "TarnelWnd-" + std::to_string(static_cast<unsigned>(Handle));
+    FrameHandle = Handle;
+    FrameFocusWindow = Handle;
+    MdiClientHandle = ClientWindow ? ClientWindow->Handle : 0;
+    DragAcceptFiles(Handle, TRUE);
+    SetTimer(Handle, FrameTimerId, FrameTimerMs, nullptr);
+    LastAutoSaveTime = MillisecondsSinceStart();
+}
+
+int MainFrameWindow::StatusBarHeight() const { return StatusBarHandle ? Settings.StatusBarFont->BarHeight : 0; }
+int MainFrameWindow::ToolBarHeight() const { return ToolBarHandle ? Settings.ToolBarSettings->BarHeight : 0; }
+
+const HandlerTable& MainFrameWindow::ClassHandlers()
+{
+    static const HandlerTable table(MdiFrame::ClassHandlers(), {
+        On(WM_SIZE, &MainFrameWindow::WMSize, "bars, client and the completion of start-up"),
+        On(WM_COMMAND, &MainFrameWindow::WMCommand, "menus, popups, keys and tool bar"),
+        On(WM_TIMER, &MainFrameWindow::WMTimer, "auto-save"),
+        On(WM_DROPFILES, &MainFrameWindow::WMDropFiles, "dropped files open"),
+        On(WM_DESTROY, &MainFrameWindow::WMDestroy, "timer stopped, the frame gone"),
+        On(WM_MENUSELECT, &MainFrameWindow::WMMenuSelect, "menu browsing state"),
+        On(UM_REPAINT, &MainFrameWindow::UMRepaint, "every document repainted"),
+        On(UM_SYNC, &MainFrameWindow::UMSync, "answers 0"),
+        On(UM_DLG32_DONE, &MainFrameWindow::UMDlg32Done, "the companion's answer"),
+        On(UM_STATUS_POSITION, &MainFrameWindow::UMStatusForward, "to the status bar"),
+        On(UM_STATUS_COUNT, &MainFrameWindow::UMStatusForward, "to the status bar"),
+        On(UM_SB_READING, &MainFrameWindow::UMStatusForward, "to the status bar"),
+        On(UM_SB_SAVING, &MainFrameWindow::UMStatusForward, "to the status bar"),
+        On(UM_STATUS_MODES, &MainFrameWindow::UMStatusModes, "modified and saved bits"),
+        On(UM_STATUS_CLIPBOARD, &MainFrameWindow::UMStatusClipboard, "selection and clipboard bits"),
+        On(UM_STATUS_UNDO, &MainFrameWindow::UMStatusUndo, "undo and redo bits"),
+        On(UM_UPDATE_COMMANDS, &MainFrameWindow::UMUpdateCommands, "command states"),
+        On(UM_DOCUMENT_CLOSED, &MainFrameWindow::UMDocumentClosed, "document count"),
+        On(UM_UPDATE_RECENT_FILES, &MainFrameWindow::UMUpdateRecentFiles, "remembered files and File menu"),
+        On(UM_TB_BUTTON, &MainFrameWindow::UMTbButton, "tool-bar button"),
+        On(CommandKey(CM_ARRANGE_ICONS), &MainFrameWindow::CmArrangeIcons, "Arrange Icons"),
+        On(CommandKey(CM_TILE), &MainFrameWindow::CmTile, "Tile"),
+        On(CommandKey(CM_CASCADE), &MainFrameWindow::CmCascade, "Cascade"),
+        On(CommandKey(CM_CLOSE_ALL), &MainFrameWindow::CmCloseAll, "Close All"),
+        On(CommandKey(CM_FIT_ALL), &MainFrameWindow::CmFitAll, "Fit All"),
+        On(CommandKey(CM_TILE_HORIZONTALLY), &MainFrameWindow::CmTileHorizontally, "Tile Horizontally"),
+        On(CommandKey(CM_NEW), &MainFrameWindow::CmNew, "New"),
+        On(CommandKey(CM_OPEN), &MainFrameWindow::CmOpen, "Open"),
+        On(CommandKey(CM_REVERT), &MainFrameWindow::CmRevert, "Revert"),
+        On(CommandKey(CM_SAVE), &MainFrameWindow::CmSave, "Save"),
+        On(CommandKey(CM_SAVE_AS), &MainFrameWindow::CmSaveAs, "Save As"),
+        On(CommandKey(CM_SAVE_ALL), &MainFrameWindow::CmSaveAll, "Save All"),
+        On(CommandKey(CM_CLOSE), &MainFrameWindow::CmClose, "Close"),
+        On(CommandKey(CM_EXIT), &MainFrameWindow::CmExit, "Exit"),
+    });
+    return table;
+}
+
+void MainFrameWindow::LayOutBars()
+{
+    RECT rc{};
+    GetClientRect(Handle, &rc);
+    int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    int s = StatusBarHeight(), t = ToolBarHeight();
+    if (StatusBarHandle)
+        MoveWindow(StatusBarHandle, 0, h - s, w + 1, s, TRUE);
+    if (ToolBarHandle)
+        MoveWindow(ToolBarHandle, 0, 0, w + 1, t, TRUE);
+    if (ClientWindow && ClientWindow->Handle)
+        MoveWindow(ClientWindow->Handle, 0, t, w + 1, h - t - s, TRUE);
+}
+
+void MainFrameWindow::WMSize(Message& msg)
+{
+    HideMouseWhileTyping(true);
+    int exitPosition = -1;
+    if (!StartUpPending && Attr.Menu)
+        exitPosition = FindMenuBarPosition(GetMenu(Handle), CM_EXIT);
+    DefaultProcessing(msg);
+    if (!FrameAlive || !Handle)
+        return;
+    if (StartUpPending && !MenuBuilt) {
+        MenuBuilt = true;
+        if (Settings.MenuModel)
+            RebuildMenuBar(Handle, *Settings.MenuModel);
+        graded_.fill(-1);
+        GradeAllItems();
+    }
+    if (!FrameShown && msg.WParam != SIZE_MINIMIZED) {
+        FrameShown = true;
+        ShowWindow(Handle, Settings.Preferences->MaximizeMainWindow ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    }
+    LayOutBars();
+    if (StartUpPending)
+        CompleteStartUp();
+    else if (Settings.Preferences->EnlargeEditWindows && msg.WParam != SIZE_MINIMIZED && exitPosition == 0)
+        EnlargeDocuments(false);
+}
+
+void MainFrameWindow::CompleteStartUp()
+{
+    StartUpPending = false;
+    OpenCommandLineFiles();
+    if (DocumentCount == 0 && Settings.ProjectSettings->EditRestoreOpenedDocuments)
+        ReopenLastSession();
+    UpdateCommandStates();
+    // For scripted runs: the frame closes once start-up is complete.
+    if (const char* close = std::getenv("TARNEL_CLOSE_AFTER_START"); close && *close == '1')
+        PostMessage(Handle, WM_CLOSE, 0, 0);
+}
+
+void MainFrameWindow::EnlargeDocuments(bool all)
+{
+    RECT rc{};
+    GetClientRect(Handle, &rc);
+    int height = rc.bottom - StatusBarHeight() - ToolBarHeight();
+    for (DocumentWindow* doc : Documents()) {
+        if (IsIconic(doc->Handle) || (!all && !doc->FullSizeRequested))
+            continue;
+        doc->FullSize = true;
+        ShowWindow(doc->Handle, SW_SHOWNORMAL);
+        MoveWindow(doc->Handle, 0, 0, rc.right + 1, height, TRUE);
+    }
+}
+
+MdiChild* MainFrameWindow::CreateChild()
+{
+    NextUntitledNumber = 1;
+    ++DocumentCount;
+    int exitPosition = Attr.Menu ? FindMenuBarPosition(GetMenu(Handle), CM_EXIT) : -1;
+    std::vector<DocumentWindow*> docs = Documents();
+    for (bool taken = true; taken && NextUntitledNumber < 999;) {
+        taken = false;
+        for (DocumentWindow* d : docs)
+            if (d->UntitledNumber == NextUntitledNumber) {
+                ++NextUntitledNumber;
+                taken = true;
+                break;
+            }
+    }
+    MdiChild* child = MdiFrame::CreateChild();
+    if (!child) {
+        --DocumentCount;
+        return nullptr;
+    }
+    const Preferences& prefs = *Settings.Preferences;
+    if (prefs.MaximizeEditWindows || (exitPosition == 1 && prefs.EnlargeEditWindows))
+        ShowWindow(child->Handle, SW_SHOWMAXIMIZED);
+    static_cast<DocumentWindow*>(child)->FullSizeRequested = prefs.EnlargeEditWindows != 0;
+    return child;
+}
+
+std::vector<DocumentWindow*> MainFrameWindow::Documents() const
+{
+    std::vector<DocumentWindow*> docs;
+    if (!FrameAlive || !ClientWindow)
+        return docs;
+    ClientWindow->ForEach([&docs](Window& w) {
+        if (w.Handle && IsDocumentWindow(w.Handle))
+            docs.push_back(static_cast<DocumentWindow*>(&w));
+    });
+    return docs;
+}
+
+DocumentWindow* MainFrameWindow::GetActiveDocument() const
+{
+    if (!FrameAlive)
+        return nullptr;
+    HWND focus = GetFocus();
+    std::vector<DocumentWindow*> docs = Documents();
+    for (DocumentWindow* d : docs)
+        if (d->Handle == focus)
+            return d;
+    if (DocumentCount > 0 && ActiveDocumentHandle)
+        for (DocumentWindow* d : docs)
+            if (d->Handle == ActiveDocumentHandle)
+                return d;
+    return nullptr;
+}
+
+DocumentWindow* MainFrameWindow::FindDocumentByFileName(const std::string& name) const
+{
+    for (DocumentWindow* d : Documents())
+        if (!(d->Status & StatusNew) && SameFileName(d->FileName.c_str(), name.c_str()))
+            return d;
+    return nullptr;
+}
+
+void MainFrameWindow::BroadcastToDocuments(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    for (DocumentWindow* d : Documents())
+        SendMessage(d->Handle, message, wParam, lParam);
+}
+
+void MainFrameWindow::ActivateDocument(DocumentWindow* doc)
+{
+    if (!doc || !ClientWindow)
+        return;
+    HWND hwnd = doc->Handle;
+    SendMessage(ClientWindow->Handle, WM_MDIACTIVATE, hwnd, 0);
+    SetFocus(hwnd);
+    if (IsWindow(hwnd)) {
+        ActiveDocumentHandle = hwnd;
+        if (IsIconic(hwnd))
+            ShowWindow(hwnd, SW_RESTORE);
+        SendMessage(hwnd, UM_SYNC, 0, 0);
+    }
+}
+
+void MainFrameWindow::RefreshActiveDocumentStatus()
+{
+    if (DocumentWindow* d = GetActiveDocument())
+        SendMessage(d->Handle, UM_REFRESH_STATUS, 0, 0);
+}
+
+void MainFrameWindow::WMDestroy(Message& msg)
+{
+    // The documents go first, while the frame still takes their remembered-file entries.
+    for (DocumentWindow* d : Documents())
+        d->Destroy();
+    KillTimer(Handle, FrameTimerId);
+    FrameAlive = false;
+    MainFrame = nullptr;
+    MdiFrame::WMDestroy(msg);
+}
+
+void MainFrameWindow::WMMenuSelect(Message& msg)
+{
+    HideMouseWhileTyping(true);
+    DefaultProcessing(msg);
+    if (!FrameAlive)
+        return;
+    if (ToolBarHandle)
+        PostMessage(ToolBarHandle, UM_TB_HIDE_TIPS, 0, 0);
+    MenuActive = msg.LParamHi() != 0 || msg.LParamLo() != 0xFFFF;
+}
+
+void MainFrameWindow::UMRepaint(Message& msg)
+{
+    if (!FrameAlive)
+        return;
+    BroadcastToDocuments(UM_SYNC, 0, 0);
+    BroadcastToDocuments(UM_REPAINT, 0, 0);
+    BroadcastToDocuments(UM_SYNC, 0, 0);
+    msg.Result = 0;
+}
+
+void MainFrameWindow::UMSync(Message& msg) { msg.Result = 0; }
+
+void MainFrameWindow::UMDlg32Done(Message& msg)
+{
+    Platform().CompanionReply = msg.WParam ? 1 : static_cast<WORD>(-1);
+    msg.Result = 0;
+}
+
+void MainFrameWindow::CmArrangeIcons(Message&) { ArrangeIcons(); }
+void MainFrameWindow::CmTile(Message&) { TileChildren(0); }
+void MainFrameWindow::CmCascade(Message&) { CascadeChildren(); }
+void MainFrameWindow::CmFitAll(Message&) { EnlargeDocuments(true); }
+
+void MainFrameWindow::CmTileHorizontally(Message&)
+{
+    ArrangeIcons();
+    int n = 0, icon = 0;
+    std::vector<DocumentWindow*> docs = Documents();
+    for (DocumentWindow* d : docs) {
+        if (IsIconic(d->Handle)) {
+            RECT r{};
+            GetWindowRect(d->Handle, &r);
+            icon = r.bottom - r.top;
+        } else {
+            ++n;
+        }
+    }
+    if (n == 0)
+        return;
+    RECT rc{};
+    GetClientRect(Handle, &rc);
+    int strip = rc.bottom - icon - StatusBarHeight() - ToolBarHeight();
+    if (n > 1)
+        strip /= n;
+    int y = 0;
+    for (DocumentWindow* d : docs) {
+        if (IsIconic(d->Handle))
+            continue;
+        ShowWindow(d->Handle, SW_SHOWNORMAL);
+        MoveWindow(d->Handle, 0, y, rc.right + 1, strip, TRUE);
+        y += strip;
+    }
+}
+
+// ---- Closing ---------------------------------------------------------------------------------
+
+MainFrameWindow::HistoryBackup MainFrameWindow::BackUpHistory()
+{
+    HistoryBackup backup;
+    ConfigurationSettings& config = *Settings.ConfigurationSettings;
+    if (!config.FileListLengthOn)
+        return backup;
+    backup.Taken = true;
+    backup.Count = config.FileHistoryCount;
+    backup.Entries.resize(FileHistorySlots);
+    backup.Present.resize(FileHistorySlots);
+    for (int i = 0; i < FileHistorySlots; ++i)
+        if (config.FileHistory[i]) {
+            backup.Entries[i] = *config.FileHistory[i];
+            backup.Present[i] = true;
+        }
+    return backup;
+}
+
+void MainFrameWindow::RestoreHistory(const HistoryBackup& backup)
+{
+    if (!backup.Taken)
+        return;
+    ConfigurationSettings& config = *Settings.ConfigurationSettings;
+    config.FileHistoryCount = backup.Count;
+    for (int i = 0; i < FileHistorySlots; ++i) {
+        if (backup.Present[i])
+            config.FileHistory[i] = std::make_unique<FileHistoryEntry>(backup.Entries[i]);
+        else
+            config.FileHistory[i].reset();
+    }
+    UpdateRecentFiles(0, nullptr);
+}
+
+// Every document is asked first; only when none refuses are they closed. A refusal leaves
+// the remembered list as it was before the question.
+bool MainFrameWindow::CloseAllDocuments(bool restoreOnRefusal)
+{
+    HistoryBackup backup = restoreOnRefusal ? BackUpHistory() : HistoryBackup{};
+    bool all = true;
+    for (DocumentWindow* d : Documents())
+        if (!d->CanClose()) {
+            all = false;
+            break;
+        }
+    if (!all) {
+        RestoreHistory(backup);
+        BroadcastToDocuments(UM_REPAINT, 0, 0);
+        return false;
+    }
+    for (DocumentWindow* d : Documents())
+        d->ShutDownWindow();
+    return true;
+}
+
+void MainFrameWindow::CmCloseAll(Message&)
+{
+    if (FrameAlive)
+        CloseAllDocuments(true);
+}
+
+bool MainFrameWindow::CanClose()
+{
+    if (FrameFocusWindow != Handle) {
+        ShowInfo("Close the Tool Bar Dialog before exiting!");
+        SetFocus(FrameFocusWindow);
+        return false;
+    }
+    if (PollDepth >= 1) {
+        // The running operation owns the poll depth; the exit waits until it has ended.
+        ShowInfo("Cancel uncompleted action(s) before exiting!");
+        return false;
+    }
+    HistoryBackup backup = BackUpHistory();
+    ConfigurationSettings& config = *Settings.ConfigurationSettings;
+    if (backup.Taken) {
+        for (FileHistoryRef& e : config.FileHistory)
+            if (e)
+                e->StateFlags &= ~(1 | 0x200);
+        DocumentWindow* active = GetActiveDocument();
+        ActiveAtExit = active ? active->Handle : 0;
+    }
+    Preferences& prefs = *Settings.Preferences;
+    Boolean16 update = prefs.UpdateFiles;
+    prefs.UpdateFiles = 0;
+    bool agreed = MdiFrame::CanClose();
+    prefs.UpdateFiles = update;
+    bool result = agreed;
+    if (agreed && config.SaveSettingsOnExit) {
+        for (;;) {
+            if (SaveInitFile(true))
+                break;
+            std::string text = "Error saving the initialization file: \r\n\"" + config.InitFilePath +
+                               "\"\r\nMake sure that there is enough space on your device.";
+            int answer = MessageBox(Handle, text.c_str(), "Tarnel - Warning", MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION);
+            if (answer == IDRETRY)
+                continue;
+            result = answer == IDIGNORE;
+            break;
+        }
+    }
+    if (!result) {
+        ActiveAtExit = 0;
+        RestoreHistory(backup);
+        BroadcastToDocuments(UM_REPAINT, 0, 0);
+    }
+    return result;
+}
+
+void MainFrameWindow::CmExit(Message&) { PostMessage(Handle, WM_CLOSE, 0, 0); }
+
+void MainFrameWindow::CmClose(Message&)
+{
+    if (DocumentWindow* d = GetActiveDocument())
+        SendMessage(d->Handle, WM_CLOSE, 0, 0);
+}

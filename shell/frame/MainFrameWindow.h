@@ -1,0 +1,167 @@
+// The main frame: the MDI frame window that owns the MDI client, the places of the status
+// and tool bars and every document window. It completes start-up on its first size message,
+// runs the auto-save timer, routes commands (menus, popups, keys, tool bar) to itself and the
+// documents, keeps the condition mask that enables the user's menu items, and opens, saves
+// and closes documents.
+#pragma once
+
+#include "core/settings/FileHistoryEntry.h"
+#include "framework/MdiClient.h"
+#include "framework/MdiFrame.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class DocumentWindow;
+struct MenuItemDef;
+
+constexpr UINT FrameTimerId = 1;
+constexpr UINT FrameTimerMs = 666;
+
+// The MDI client: keys that no document took go to the menu-key dispatcher.
+class MdiClientWindow : public MdiClient {
+public:
+    explicit MdiClientWindow(Window* parent);
+    static const HandlerTable& ClassHandlers();
+    const HandlerTable& Handlers() const override { return ClassHandlers(); }
+
+protected:
+    void WMKey(Message& msg);
+    void WMSysChar(Message& msg);
+    void WMRButtonUp(Message& msg);
+    void UMSync(Message& msg);
+};
+
+// The Open and Save As prompts the frame asks; until they exist both answer cancel.
+class FilePrompts {
+public:
+    virtual ~FilePrompts() = default;
+    // A name to open (and whether read-only was ticked); false on cancel.
+    virtual bool AskOpenName(std::string& name, bool& readOnly);
+    // A new name for the document's file, starting from `name`; false on cancel.
+    virtual bool AskSaveName(std::string& name);
+};
+
+class MainFrameWindow : public MdiFrame {
+public:
+    MainFrameWindow(LPCSTR title, LPCSTR menuName);
+    ~MainFrameWindow() override;
+
+    std::uint64_t LastAutoSaveTime = 0;  // ms of the monotonic clock
+    WORD NextUntitledNumber = 1;
+    const char* PendingFileName = nullptr;
+    HWND ActiveAtExit = 0;
+    FilePrompts* Prompts = nullptr;  // the frame's own when null
+
+    LPCSTR GetClassName() override;
+    void GetWindowClass(WNDCLASS& wc) override;
+    void SetupWindow() override;
+    bool CanClose() override;
+    MdiClient* InitClientWindow() override;
+    MdiChild* InitChild() override;
+    MdiChild* CreateChild() override;
+
+    // Documents.
+    std::vector<DocumentWindow*> Documents() const;
+    DocumentWindow* GetActiveDocument() const;
+    DocumentWindow* FindDocumentByFileName(const std::string& name) const;
+    void BroadcastToDocuments(UINT message, WPARAM wParam, LPARAM lParam);
+    void ActivateDocument(DocumentWindow* doc);
+
+    // Opening and saving (flags < 0: no remembered state).
+    std::string ResolveDocumentFileName(const std::string& name, bool keepAsTyped) const;
+    bool ConfirmOpenCopy(const std::string& name, bool readWording, bool doNotAsk, bool activate);
+    DocumentWindow* OpenDocument(const std::string& name, bool keepName, bool skipCopyCheck, bool resetFolder,
+                                 bool readOnly, LONG caretLine, LONG caretCol, LONG scrollY, LONG scrollX,
+                                 std::int32_t flags);
+    int SaveDocument(int saveAs, int force, DocumentWindow* doc);  // 1 done, 2 cancelled
+    void AutoSaveDocuments();
+    void ReopenLastSession();
+    void OpenCommandLineFiles();
+    void RefreshActiveDocumentStatus();
+
+    // Remembered files.
+    bool TakeFileHistoryEntry(const std::string& name, FileHistoryEntry& taken);
+    void UpdateRecentFiles(HWND document, const FileHistoryEntry* entry);
+    // "&" doubled, so that a path shows as written in a menu.
+    static std::string MenuTextOfPath(const std::string& path);
+
+    // Command conditions.
+    void SetCommandConditions(DWORD bits, bool on);
+    void UpdateCommandStates();
+    bool SetTeXFileCondition();
+    // Enables or greys every item of the menu bar from the mask (after a rebuild).
+    void GradeAllItems();
+    // Grades the items whose requirement meets the bits, touching only changed ones.
+    void GradeItems(DWORD bits);
+    // Items graded since the last rebuild (for the benchmark and tests).
+    long GradeChanges = 0;
+
+    // The bar places (empty until the bars exist).
+    int StatusBarHeight() const;
+    int ToolBarHeight() const;
+
+    void RunFrameTimer();
+
+    static const HandlerTable& ClassHandlers();
+    const HandlerTable& Handlers() const override { return ClassHandlers(); }
+
+protected:
+    void WMSize(Message& msg);
+    void WMCommand(Message& msg);
+    void WMTimer(Message& msg);
+    void WMDropFiles(Message& msg);
+    void WMDestroy(Message& msg);
+    void WMMenuSelect(Message& msg);
+    void UMRepaint(Message& msg);
+    void UMSync(Message& msg);
+    void UMDlg32Done(Message& msg);
+    void UMStatusModes(Message& msg);
+    void UMStatusClipboard(Message& msg);
+    void UMStatusUndo(Message& msg);
+    void UMStatusForward(Message& msg);
+    void UMUpdateCommands(Message& msg);
+    void UMDocumentClosed(Message& msg);
+    void UMUpdateRecentFiles(Message& msg);
+    void UMTbButton(Message& msg);
+
+    void CmArrangeIcons(Message& msg);
+    void CmTile(Message& msg);
+    void CmCascade(Message& msg);
+    void CmCloseAll(Message& msg);
+    void CmFitAll(Message& msg);
+    void CmTileHorizontally(Message& msg);
+    void CmNew(Message& msg);
+    void CmOpen(Message& msg);
+    void CmRevert(Message& msg);
+    void CmSave(Message& msg);
+    void CmSaveAs(Message& msg);
+    void CmSaveAll(Message& msg);
+    void CmClose(Message& msg);
+    void CmExit(Message& msg);
+
+private:
+    void LayOutBars();
+    void CompleteStartUp();
+    void EnlargeDocuments(bool all);
+    void RouteUserItem(Message& msg, const MenuItemDef& item);
+    void SetMaskBits(DWORD bits, bool on);
+    // A copy of the remembered list, taken before documents are asked to close.
+    struct HistoryBackup {
+        bool Taken = false;
+        std::int16_t Count = 0;
+        std::vector<FileHistoryEntry> Entries;
+        std::vector<bool> Present;
+    };
+    HistoryBackup BackUpHistory();
+    void RestoreHistory(const HistoryBackup& backup);
+    // Whether every document agreed to close; closes them when they all did.
+    bool CloseAllDocuments(bool restoreOnRefusal);
+    FilePrompts defaultPrompts_;
+    std::array<signed char, 1112> graded_{};  // 1 enabled, 0 greyed, -1 not yet graded
+};
+
+// The frame's window handle and object once it exists.
+MainFrameWindow* TheFrame();

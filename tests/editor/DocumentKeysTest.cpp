@@ -48,25 +48,13 @@ protected:
     void SetUp() override
     {
         DocumentFixture::SetUp();
-        app = std::make_unique<Application>("Tarnel");
-        app->Accelerators = LoadAccelerators(0, "TARNEL_ACCEL");
         auto owned = std::make_unique<KeysFrame>();
         mdi = owned.get();
-        app->MainWindow = std::move(owned);
-        mdi->Attr.Style |= WS_VISIBLE;
-        mdi->Attr.W = 900;
-        mdi->Attr.H = 700;
-        ASSERT_TRUE(mdi->Create());
-        FrameHandle = mdi->Handle;
-        MdiClientHandle = mdi->ClientWindow->Handle;
+        ASSERT_TRUE(StartMdiApplication(app, std::move(owned)));
     }
     void TearDown() override
     {
-        HACCEL keys = app->Accelerators;
-        app->MainWindow.reset();
-        app.reset();
-        DestroyAcceleratorTable(keys);
-        MdiClientHandle = 0;
+        StopMdiApplication(app);
         ResetInjectedKeys();
         DocumentFixture::TearDown();
     }

@@ -7,6 +7,7 @@
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/MessageLoop.h"
 #include "winapi/gdi/Gdi.h"
+#include "winapi/menu/Accelerators.h"
 #include "winapi/user/SystemMetrics.h"
 #include "winapi/user/WindowPaint.h"
 
@@ -136,4 +137,29 @@ int CountColour(const CellPixels& cells, COLORREF colour)
 int CountOther(const CellPixels& cells, COLORREF colour)
 {
     return static_cast<int>(cells.Pixels.size()) - CountColour(cells, colour);
+}
+
+bool StartMdiApplication(std::unique_ptr<Application>& app, std::unique_ptr<MdiFrame> frame)
+{
+    app = std::make_unique<Application>("Tarnel");
+    app->Accelerators = LoadAccelerators(0, "TARNEL_ACCEL");
+    MdiFrame* mdi = frame.get();
+    app->MainWindow = std::move(frame);
+    mdi->Attr.Style |= WS_VISIBLE;
+    mdi->Attr.W = 900;
+    mdi->Attr.H = 700;
+    if (!mdi->Create())
+        return false;
+    FrameHandle = mdi->Handle;
+    MdiClientHandle = mdi->ClientWindow->Handle;
+    return true;
+}
+
+void StopMdiApplication(std::unique_ptr<Application>& app)
+{
+    HACCEL keys = app->Accelerators;
+    app->MainWindow.reset();
+    app.reset();
+    DestroyAcceleratorTable(keys);
+    MdiClientHandle = 0;
 }

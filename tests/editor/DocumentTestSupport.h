@@ -5,6 +5,8 @@
 
 #include "core/settings/FileHistoryEntry.h"
 #include "editor/DocumentWindow.h"
+#include "framework/Application.h"
+#include "framework/MdiFrame.h"
 #include "framework/Window.h"
 #include "tests/support/WindowsTest.h"
 
@@ -66,6 +68,13 @@ protected:
     int cellWidth = 0, lineHeight = 0;
     static constexpr int Margin = 3;
 };
+
+// Makes the application with the shipped editing keys and the frame as its visible main
+// window of 900 x 700 pixels, and publishes the frame and its MDI client as the program's.
+// False when the frame could not be created.
+bool StartMdiApplication(std::unique_ptr<Application>& app, std::unique_ptr<MdiFrame> frame);
+// Ends what StartMdiApplication made.
+void StopMdiApplication(std::unique_ptr<Application>& app);
 
 // The count of pixels of a colour, and of pixels that differ from it.
 int CountColour(const CellPixels& cells, COLORREF colour);

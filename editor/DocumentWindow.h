@@ -81,6 +81,9 @@ protected:
     void CMCheckDelimiters(Message& msg);
     void CMMatchDelimiter(Message& msg);
     void CMExecuteActiveStrings(Message& msg);
+    // The line commands (DocumentLineCommands.cpp).
+    void CMLineCommand(Message& msg);
+    void UMConvertLines(Message& msg);
     // The Save As dialog: true when a name was chosen (it is in FileName then).
     virtual bool RunSaveFileDialog() { return false; }
     // Saves through the window's save handler; 0 when saved. Without a handler nothing is
@@ -120,6 +123,13 @@ protected:
     void CMSpellAsYouType(Message& msg);
 
 private:
+    void ChangeSpacing(int command);
+    void ChangeSelectedLines(int command);
+    void DeleteCaretLine();
+    void DeleteLinePart(int command);
+    void SelectWordAtCaret();
+    void InsertCharacterCode();
+    void SortSelectedLines();
     void HideTips();
     void EndDragForSystemKey();
     void SelectBullet(LONG anchorCol, LONG anchorLine);

@@ -14,6 +14,7 @@
 #include "winapi/controls/ControlStyles.h"
 #include "winapi/dialog/Dialog.h"
 #include "winapi/user/MessageBox.h"
+#include "winapi/user/Queue.h"
 #include "winapi/user/VirtualKeys.h"
 #include "winapi/user/Window.h"
 

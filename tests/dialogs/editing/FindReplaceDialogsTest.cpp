@@ -217,5 +217,11 @@ TEST_F(FindReplaceDialogsTest, TheReplacePromptAnswersAndKeepsItsCheck)
         EXPECT_EQ(second, "'color'");
         EXPECT_EQ(caption, "Tarnel - Replace Forward");
     }
+    // Closed from its system menu: Cancel, the flag left alone.
+    BYTE flag = 1;
+    RunStepsInModalLoop({[] { InjectKey('P', kAlt); }, [] { PostMessage(InnermostDialog(), WM_CLOSE, 0, 0); }});
+    EXPECT_EQ(AskReplace(0, flag, "a", "b", "Replace"), IDCANCEL);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(OpenDialogCount(), 0);
 }
 }  // namespace

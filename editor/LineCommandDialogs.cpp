@@ -1,21 +1,29 @@
 #include "editor/LineCommandDialogs.h"
 
+#include "dialogs/editing/LineDialogs.h"
+
 namespace {
 
-class CancellingDialogs final : public LineCommandDialogs {
+class ProgramDialogs final : public LineCommandDialogs {
 public:
-    bool RunSortLinesDialog(HWND, WordList&) override { return false; }
-    bool RunInsertStringDialog(HWND, InsertStringSettings&) override { return false; }
-    bool RunEnumerateLinesDialog(HWND, EnumerateSettings&) override { return false; }
-    bool RunInsertCharacterDialog(HWND, WORD&) override { return false; }
+    bool RunSortLinesDialog(HWND parent, WordList& lines) override { return ::RunSortLinesDialog(parent, lines); }
+    bool RunInsertStringDialog(HWND parent, InsertStringSettings& settings) override
+    {
+        return ::RunInsertStringDialog(parent, settings);
+    }
+    bool RunEnumerateLinesDialog(HWND parent, EnumerateSettings& settings) override
+    {
+        return ::RunEnumerateLinesDialog(parent, settings);
+    }
+    bool RunInsertCharacterDialog(HWND parent, WORD& code) override { return ::RunInsertCharacterDialog(parent, code); }
 };
 
-CancellingDialogs cancelling;
+ProgramDialogs program;
 LineCommandDialogs* installed = nullptr;
 
 }  // namespace
 
-LineCommandDialogs& CurrentLineCommandDialogs() { return installed ? *installed : cancelling; }
+LineCommandDialogs& CurrentLineCommandDialogs() { return installed ? *installed : program; }
 
 LineCommandDialogs* SetLineCommandDialogs(LineCommandDialogs* dialogs)
 {

@@ -1,7 +1,7 @@
 // The dialogs the line commands open: Sort Lines, Insert String, Enumerate Lines and Insert
-// Character. The commands reach them through this interface, so that the dialogs layer (or a
-// test) supplies them; until one is installed every dialog answers Cancel.
-// The installed implementation is only observed: its owner keeps it alive while installed.
+// Character. The commands reach them through this interface: the program's dialogs of
+// dialogs/editing unless another implementation (a script of answers) is installed.
+// An installed implementation is only observed: its owner keeps it alive while installed.
 #pragma once
 
 #include "winapi/base/Types.h"
@@ -22,8 +22,8 @@ public:
     virtual bool RunInsertCharacterDialog(HWND parent, WORD& code) = 0;
 };
 
-// The installed dialogs, or the ones that cancel.
+// The installed dialogs, or the program's.
 LineCommandDialogs& CurrentLineCommandDialogs();
-// Installs the dialogs; null puts back the ones that cancel. Returns the previous ones (null
-// for those that cancel).
+// Installs the dialogs; null puts back the program's. Returns the previous ones (null for
+// the program's).
 LineCommandDialogs* SetLineCommandDialogs(LineCommandDialogs* dialogs);

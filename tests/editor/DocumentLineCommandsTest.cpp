@@ -17,8 +17,11 @@
 #include "tests/editor/DocumentTestSupport.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/UndoRoundTrip.h"
+#include "tests/support/DialogSteps.h"
+#include "tests/support/Input.h"
 #include "tests/support/MessageLoop.h"
 #include "winapi/user/Queue.h"
+#include "winapi/user/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -186,18 +189,32 @@ INSTANTIATE_TEST_SUITE_P(Commands, LineCommandCaseTest, ::testing::ValuesIn(Case
 TEST_F(DocumentLineCommandsTest, CancelledDialogsChangeNothing)
 {
     const std::string text = "b\nc\na\n";
-    for (bool installed : {false, true}) {
-        SCOPED_TRACE(installed ? "cancelled by the user" : "no dialogs installed");
-        SetLineCommandDialogs(installed ? &dialogs : nullptr);
+    const int commands[] = {CM_SORT_LINES, CM_INSERT_STRING, CM_ENUMERATE_LINES, CM_INSERT_CHAR_CODE};
+    for (bool program : {true, false}) {
+        SCOPED_TRACE(program ? "the program's dialogs closed with Esc" : "cancelled by the user");
+        SetLineCommandDialogs(program ? nullptr : &dialogs);
         dialogs.Ok = false;
         DocumentWindow* doc = Open(text);
         Select(*doc, 0, 0, 0, 2);
-        for (int command : {CM_SORT_LINES, CM_INSERT_STRING, CM_ENUMERATE_LINES, CM_INSERT_CHAR_CODE})
+        for (int command : commands) {
+            if (program)
+                RunStepsInModalLoop({[] { InjectKey(VK_ESCAPE); }});
             Command(*doc, command);
+        }
         EXPECT_EQ(text, DocumentText(doc->Buffer));
         EXPECT_FALSE(doc->Buffer.CanUndo());
     }
     EXPECT_EQ((std::vector<std::string>{"Sort Lines", "Insert String", "Enumerate Lines", "Insert Character"}), dialogs.Opened);
+}
+
+// Without a script the command opens the program's Sort Lines dialog: Decreasing, then Sort.
+TEST_F(DocumentLineCommandsTest, SortLinesRunsTheProgramsDialog)
+{
+    SetLineCommandDialogs(nullptr);
+    DocumentWindow* doc = Open("b\nc\na\n");
+    RunStepsInModalLoop({[] { InjectKey('D', kAlt); }, [] { InjectKey(VK_RETURN); }});
+    Command(*doc, CM_SORT_LINES);
+    EXPECT_EQ("c\nb\na\n", DocumentText(doc->Buffer));
 }
 
 // The dialog offers the code chosen last; OK with no code chosen inserts nothing.

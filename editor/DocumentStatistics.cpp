@@ -57,7 +57,7 @@ struct TexOptions {
     }
 };
 
-bool IsPunctuation(char c) { return std::strchr("!,.:;?", c) != nullptr && c != '\0'; }
+bool IsPunctuation(char c) { return c != '\0' && std::strchr("!,.:;?", c) != nullptr; }
 bool IsSymbol(char c) { return c != '\0' && std::strchr("\"@#$%&'()*+-/<=>[\\]^`{|}~", c) != nullptr; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

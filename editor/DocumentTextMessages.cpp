@@ -36,13 +36,9 @@ bool IsWordCharacter(char c) { return static_cast<unsigned char>(c) >= 33; }
 
 LONG Length(LPCSTR text) { return text ? static_cast<LONG>(std::strlen(text)) : 0; }
 
-}  // namespace
-
-// ---- Text typed at the caret ---------------------------------------------------------------
-
 // Inserts count characters at the caret as typing would, the caret after them; false when the
 // line could not take them.
-static bool InsertAtCaret(DocumentWindow& w, LPCSTR text, LONG count)
+bool InsertAtCaret(DocumentWindow& w, LPCSTR text, LONG count)
 {
     TextBuffer& b = w.Buffer;
     w.DeleteSelectionForInput(false);
@@ -58,6 +54,10 @@ static bool InsertAtCaret(DocumentWindow& w, LPCSTR text, LONG count)
     }
     return true;
 }
+
+}  // namespace
+
+// ---- Text typed at the caret ---------------------------------------------------------------
 
 void DocumentWindow::UMInsertItemText(Message& msg)
 {

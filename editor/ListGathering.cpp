@@ -24,15 +24,15 @@ bool At(std::string_view line, std::size_t p, const std::string& word) { return 
 
 }  // namespace
 
-std::vector<std::string> SplitGatherSpec(std::string_view spec)
+std::vector<std::string> SplitGatherSpec(std::string_view pattern)
 {
     std::vector<std::string> words;
-    while (!spec.empty()) {
-        std::size_t comma = spec.find(',');
-        std::string_view word = spec.substr(0, comma);
+    while (!pattern.empty()) {
+        std::size_t comma = pattern.find(',');
+        std::string_view word = pattern.substr(0, comma);
         if (!word.empty())
             words.emplace_back(word);
-        spec.remove_prefix(comma == std::string_view::npos ? spec.size() : comma + 1);
+        pattern.remove_prefix(comma == std::string_view::npos ? pattern.size() : comma + 1);
     }
     return words;
 }
@@ -123,10 +123,10 @@ bool GatherItems(TextBuffer& b, GatherMode mode, const std::vector<std::string>&
 void DocumentWindow::UMGatherItems(Message& msg)
 {
     msg.Result = 0;
-    LPCSTR spec = reinterpret_cast<LPCSTR>(msg.LParam);
-    if (!spec || !Live())
+    LPCSTR pattern = reinterpret_cast<LPCSTR>(msg.LParam);
+    if (!pattern || !Live())
         return;
-    const std::vector<std::string> words = SplitGatherSpec(std::string_view(spec, strnlen(spec, LineBufferSize)));
+    const std::vector<std::string> words = SplitGatherSpec(std::string_view(pattern, strnlen(pattern, LineBufferSize)));
     if (words.empty())
         return;
     const HWND dialog = MacroDialog;

@@ -1,5 +1,5 @@
 // Gathering list items from a document's text for a macro list dialog: whole lines that begin
-// with one of the words of a specification, or texts between delimiters that it names.
+// with one of the words of a gathering pattern, or texts between delimiters that it names.
 #pragma once
 
 #include "winapi/base/Types.h"
@@ -13,8 +13,8 @@ class TextBuffer;
 
 enum class GatherMode { WholeLines = 0, Delimited = 1 };
 
-// The specification split at commas into its non-empty words.
-std::vector<std::string> SplitGatherSpec(std::string_view spec);
+// The gathering pattern (the text of UM_GATHER_ITEMS) split at commas into its non-empty words.
+std::vector<std::string> SplitGatherSpec(std::string_view pattern);
 
 // The items of one line by the words (at least one): for delimited items, W0 opens an item,
 // W1 must follow it, and the item runs to W2 or the line's end (with two words the item is W0

@@ -317,6 +317,11 @@ TEST_F(DocumentMessagesTest, StatusBitsAndUndoGroups)
     EXPECT_FALSE(doc->Status & StatusNew);
     Send(UM_SET_WATCH_FILE, 0, 5);
     EXPECT_TRUE(doc->WatchFile);
+    const LONG columns = doc->GetVisibleColumns();
+    Send(UM_SET_MARGIN_FROM_WIDTH, static_cast<WPARAM>(columns - 30), 0);
+    EXPECT_EQ(30, Settings.LayoutSettings->RightMargin);
+    Send(UM_SET_MARGIN_FROM_WIDTH, static_cast<WPARAM>(columns - 9), 0);
+    EXPECT_EQ(30, Settings.LayoutSettings->RightMargin) << "a margin of 9 or less is refused";
 
     // A macro's edits between the group messages undo as one step.
     Caret(3, 0);

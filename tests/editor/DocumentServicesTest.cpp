@@ -209,7 +209,7 @@ TEST_F(DocumentServicesTest, GatheringByLinesAndByDelimiters)
     struct Case {
         const char* What;
         WPARAM Mode;
-        const char* Spec;
+        const char* Pattern;
         std::vector<std::string> Items;
     };
     const Case cases[] = {
@@ -224,7 +224,7 @@ TEST_F(DocumentServicesTest, GatheringByLinesAndByDelimiters)
     for (const Case& c : cases) {
         items.clear();
         windows.ClearLog();
-        EXPECT_EQ(0, SendMessage(doc->Handle, UM_GATHER_ITEMS, c.Mode, reinterpret_cast<LPARAM>(c.Spec)));
+        EXPECT_EQ(0, SendMessage(doc->Handle, UM_GATHER_ITEMS, c.Mode, reinterpret_cast<LPARAM>(c.Pattern)));
         EXPECT_EQ(c.Items, items) << c.What;
         EXPECT_EQ((std::vector<UINT>{UM_GATHER_BEGIN, UM_GATHER_END}), windows.Messages({UM_GATHER_BEGIN, UM_GATHER_END}))
             << c.What;

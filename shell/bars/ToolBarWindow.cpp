@@ -9,7 +9,6 @@
 #include "shell/bars/ToolBarGeometry.h"
 #include "shell/frame/ShellState.h"
 #include "winapi/base/Rect.h"
-#include "winapi/base/ResourceId.h"
 #include "winapi/gdi/Bitmap.h"
 #include "winapi/gdi/Gdi.h"
 #include "winapi/kernel/Clock.h"
@@ -45,11 +44,43 @@ HFONT TipFont()
                                                                         : static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
 }
 
-// The bitmap that greys a disabled button's icon where it is combined over it.
-HBITMAP GreyingBitmap()
+// The strip's icons as a disabled button shows them: the dark strokes of each icon in the
+// shadow grey with a white edge below and to the right, its light parts in the face colour.
+// Made once for each strip the program loads.
+HBITMAP GreyedStrip()
 {
-    static HBITMAP bitmap = LoadBitmap(1, MAKEINTRESOURCE(118));
-    return bitmap;
+    static HBITMAP source = 0, greyed = 0;
+    if (ToolBarIconStrip == source)
+        return greyed;
+    if (greyed)
+        DeleteObject(greyed);
+    source = ToolBarIconStrip;
+    greyed = 0;
+    if (!source)
+        return 0;
+    int w = ToolBarIconStripWidth, h = ToolBarIconStripHeight;
+    HDC from = CreateCompatibleDC(0), to = CreateCompatibleDC(0);
+    greyed = CreateBitmap(w, h, 1, 24, nullptr);
+    HGDIOBJ oldFrom = SelectObject(from, source), oldTo = SelectObject(to, greyed);
+    RECT all{0, 0, w, h};
+    FillRect(to, &all, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+    auto dark = [from](int x, int y) {
+        COLORREF c = GetPixel(from, x, y);
+        int luminance = (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100;
+        return luminance < 150;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (dark(x, y) && (x + 1) % ToolBarIconPitchX != 0 && (y + 1) % ToolBarIconPitchY != 0) {
+                if (x + 1 < w && y + 1 < h && !dark(x + 1, y + 1))
+                    SetPixel(to, x + 1, y + 1, RGB(255, 255, 255));
+                SetPixel(to, x, y, RGB(128, 128, 128));
+            }
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+    DeleteDC(from);
+    DeleteDC(to);
+    return greyed;
 }
 
 void Line(HDC dc, HPEN pen, std::initializer_list<POINT> points)
@@ -205,16 +236,18 @@ void ToolBarWindow::DrawButton(HDC dc, int button, int x, int y, WORD state)
         Line(dc, gdi.ShadowPen, {{x2, y}, {x2, y2}});
         Line(dc, gdi.LightPen, {{x, y2 - 1}, {x2 - 1, y2 - 1}, {x2 - 1, y}});
     }
-    DrawToolBarIcon(dc, GetToolBarBitmap(button), x + 2, y + 3, w - 4, h - 3, 0, 0, button);
     // While busy every button shows the disabled face: none of them runs then.
-    if ((state & Disabled) || !bar.Enabled) {
-        if (HBITMAP grey = GreyingBitmap()) {
-            HDC memory = CreateCompatibleDC(dc);
-            HGDIOBJ old = SelectObject(memory, grey);
-            BitBlt(dc, x + 2, y + 3, w - 4, h - 3, memory, 0, 0, SRCAND);
-            SelectObject(memory, old);
-            DeleteDC(memory);
-        }
+    bool disabled = (state & Disabled) || !bar.Enabled;
+    HBITMAP greyed = disabled ? GreyedStrip() : 0;
+    if (greyed && GetToolBarBitmap(button) == ToolBarIconStrip) {
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, greyed);
+        BitBlt(dc, x + 2, y + 3, std::min(w - 4, ToolBarIconWidth), std::min(h - 3, ToolBarIconHeight), memory,
+               button % ToolBarIconsPerRow * ToolBarIconPitchX, button / ToolBarIconsPerRow * ToolBarIconPitchY, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+    } else {
+        DrawToolBarIcon(dc, GetToolBarBitmap(button), x + 2, y + 3, w - 4, h - 3, 0, 0, button);
     }
 }
 

@@ -13,10 +13,12 @@
 #include "shell/frame/ShellState.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/Screenshot.h"
+#include "winapi/gdi/Gdi.h"
 #include "winapi/host/HostInput.h"
 #include "winapi/user/MessageBox.h"
 #include "winapi/user/Queue.h"
 #include "winapi/user/Window.h"
+#include "winapi/user/WindowPaint.h"
 #include "winapi/user/WindowScreen.h"
 
 #include <gtest/gtest.h>

@@ -60,7 +60,8 @@ protected:
 
 TEST_F(ToolBarTest, TheBarLiesAboveTheClientAndTheStatusBarBelowIt)
 {
-    StartFrame();
+    Settings.Preferences->MaximizeEditWindows = 1;
+    StartFrame({"/usr/share/texlive/texmf-dist/tex/latex/base/sample2e.tex"});
     ASSERT_NE(ToolBarHandle, 0);
     RECT frameClient{}, bar{}, client{}, status{};
     GetClientRect(frame->Handle, &frameClient);
@@ -72,6 +73,7 @@ TEST_F(ToolBarTest, TheBarLiesAboveTheClientAndTheStatusBarBelowIt)
     EXPECT_EQ(status.top, client.bottom);
     EXPECT_EQ(status.bottom - status.top, Settings.StatusBarFont->BarHeight);
     EXPECT_GT(InkPixels(ToolBarHandle, ButtonRect(NewIcon())), 30) << "the icon is drawn";
+    SaveScreenshot(frame->Handle, "frame-with-bars", true);
 }
 
 TEST_F(ToolBarTest, AClickRunsTheButtonsCommandAndADisabledButtonRunsNothing)

@@ -243,6 +243,8 @@ void ToolBarAppearanceDialog::SetupWindow()
 
 void ToolBarAppearanceDialog::LayOutFrame()
 {
+    if (!FrameAlive)
+        return;
     if (FrameHandle)
         SendMessage(FrameHandle, WM_SIZE, 0, 0);
     if (ToolBarHandle)
@@ -399,6 +401,9 @@ void ToolBarAppearanceDialog::MoveImages(POINT pointer)
 
 void ToolBarAppearanceDialog::CloseImages()
 {
+    // The bar's image went with the bar when the bar is gone first.
+    if (!ToolBar)
+        barImage_ = nullptr;
     for (DragImageWindow** image : {&barImage_, &dialogImage_})
         if (*image) {
             (*image)->Closing = true;

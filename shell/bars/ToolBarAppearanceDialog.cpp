@@ -5,6 +5,7 @@
 #include "core/settings/SettingsRecords.h"
 #include "core/startup/HelpTopics.h"
 #include "core/startup/ToolBarIcons.h"
+#include "dialogs/controls/ToolBarButton.h"
 #include "framework/Controls.h"
 #include "shell/bars/StatusBarWindow.h"
 #include "shell/bars/ToolBarGeometry.h"
@@ -169,6 +170,7 @@ ToolBarAppearanceDialog::ToolBarAppearanceDialog(Window* parent, ToolBarSettings
     rows_ = MakeChild<ComboBoxControl>(IdRows);
     tipsInBar_ = MakeChild<CheckBoxControl>(IdTipsInBar);
     tipsInStatus_ = MakeChild<CheckBoxControl>(IdTipsInStatus);
+    separator_ = MakeChild<ToolBarButton>(IdSeparator, HBITMAP(0), -1);
 }
 
 ToolBarAppearanceDialog::~ToolBarAppearanceDialog()
@@ -185,7 +187,6 @@ const HandlerTable& ToolBarAppearanceDialog::ClassHandlers()
     static const HandlerTable table(Dialog::ClassHandlers(), {
         On(WM_TIMER, &ToolBarAppearanceDialog::WMTimer, "the drag"),
         On(WM_CLOSE, &ToolBarAppearanceDialog::WMClose, "as Cancel"),
-        On(WM_DRAWITEM, &ToolBarAppearanceDialog::WMDrawItem, "the separator button"),
         On(NotificationKey(IdTipsInBar), &ToolBarAppearanceDialog::TipOptionClicked, "tips at once"),
         On(NotificationKey(IdTipsInStatus), &ToolBarAppearanceDialog::TipOptionClicked, "tips at once"),
         On(NotificationKey(IdHelp), &ToolBarAppearanceDialog::HelpClicked, "help"),
@@ -198,6 +199,7 @@ void ToolBarAppearanceDialog::SetupWindow()
     Dialog::SetupWindow();
     separatorImage_ = LoadBitmap(1, MAKEINTRESOURCE(116));
     separatorButton_ = LoadBitmap(1, MAKEINTRESOURCE(117));
+    separator_->SetImage(separatorButton_, -1);
     for (int i = 1; i <= 99; ++i)
         width_->AddString(std::to_string(i));
     for (int i = 0; i <= 3; ++i)
@@ -260,42 +262,6 @@ void ToolBarAppearanceDialog::TipOptionClicked(Message&)
 }
 
 void ToolBarAppearanceDialog::HelpClicked(Message&) { ShowHelpTopic(Handle, HelpTopic); }
-
-void ToolBarAppearanceDialog::WMDrawItem(Message& msg)
-{
-    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(msg.LParam);
-    if (!item || item->CtlID != IdSeparator)
-        return;
-    HDC dc = item->hDC;
-    RECT r = item->rcItem;
-    const BarGdiObjects& gdi = BarObjects();
-    FillRect(dc, &r, gdi.LightGrayBrush);
-    int x2 = r.right - 1, y2 = r.bottom - 1;
-    HGDIOBJ old = SelectObject(dc, gdi.LightPen);
-    MoveTo(dc, r.left, y2);
-    LineTo(dc, r.left, r.top);
-    LineTo(dc, x2, r.top);
-    SelectObject(dc, gdi.ShadowPen);
-    MoveTo(dc, r.left + 1, y2 - 1);
-    LineTo(dc, x2 - 1, y2 - 1);
-    LineTo(dc, x2 - 1, r.top);
-    SelectObject(dc, gdi.BlackPen);
-    MoveTo(dc, x2, r.top);
-    LineTo(dc, x2, y2);
-    LineTo(dc, r.left - 1, y2);
-    SelectObject(dc, old);
-    if (separatorButton_) {
-        BITMAP size{};
-        GetObject(separatorButton_, sizeof size, &size);
-        HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ previous = SelectObject(memory, separatorButton_);
-        BitBlt(dc, (r.left + r.right - size.bmWidth) / 2, (r.top + r.bottom - size.bmHeight) / 2, size.bmWidth,
-               size.bmHeight, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, previous);
-        DeleteDC(memory);
-    }
-    msg.Result = TRUE;
-}
 
 void ToolBarAppearanceDialog::WMTimer(Message& msg)
 {

@@ -11,6 +11,7 @@
 
 class CheckBoxControl;
 class ComboBoxControl;
+class ToolBarButton;
 
 // A small framed picture that follows the pointer while an item is dragged: an icon of the
 // tool-bar strip, or a whole bitmap when the icon index is -1.
@@ -50,7 +51,6 @@ public:
 
 protected:
     void WMTimer(Message& msg);
-    void WMDrawItem(Message& msg);
     void WMClose(Message& msg);
     void TipOptionClicked(Message& msg);
     void HelpClicked(Message& msg);
@@ -87,6 +87,7 @@ private:
     ComboBoxControl* rows_ = nullptr;
     CheckBoxControl* tipsInBar_ = nullptr;
     CheckBoxControl* tipsInStatus_ = nullptr;
+    ToolBarButton* separator_ = nullptr;
 };
 
 // Creates the dialog as a child object of the parent and shows it modeless; null when it

@@ -211,6 +211,13 @@ TEST_F(FrameLogHostTest, ClosingTheLogOrASourceMidwayIsForgottenAndTheNavigation
     for (std::size_t i = 12; i < stops.size(); ++i)
         ExpectWindowStop(i);
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].Text;
+
+    // The exit in the middle of a navigation leaves nothing of it behind.
+    ASSERT_TRUE(LogDocument);
+    CloseFrame();
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_FALSE(LogDocument);
+    EXPECT_EQ(LogSourceDocument(), nullptr);
 }
 
 TEST_F(FrameLogHostTest, TheCommandStaysEnabledOnTheLogWhileItIsNavigated)

@@ -26,7 +26,11 @@
 #include <algorithm>
 #include <string>
 
-DocumentWindow* LogDocumentWindow = nullptr;
+namespace {
+DocumentWindow* NoLogDocumentWindow() { return nullptr; }
+}
+
+DocumentWindow* (*LogDocumentWindow)() = &NoLogDocumentWindow;
 
 namespace {
 
@@ -97,8 +101,6 @@ DocumentWindow::DocumentWindow(Window* parent, WORD untitledNumber, LPCSTR fileN
 DocumentWindow::~DocumentWindow()
 {
     Ready = WatchFile = HasFocus = ActiveChild = false;
-    if (LogDocumentWindow == this)
-        LogDocumentWindow = nullptr;
     if (FrameAlive && FrameHandle)
         SendMessage(FrameHandle, UM_DOCUMENT_CLOSED, 0, reinterpret_cast<LPARAM>(this));
 }
@@ -445,8 +447,8 @@ void DocumentWindow::WMSetFocus(Message& msg)
     EndMouseTracking();
     PaintAfterFocus = true;
     LogLayoutActive = false;
-    if (LogDocumentWindow)
-        LogDocumentWindow->LogLayoutActive = false;
+    if (DocumentWindow* log = LogDocumentWindow())
+        log->LogLayoutActive = false;
     HasFocus = true;
     CreateCaret(Handle, 0, CaretWidth(), CaretHeight());
     SetCaretPos(ColumnToX(Buffer.CurCol), LineToY(Buffer.CurLine) + CaretTopOffset());
@@ -466,8 +468,8 @@ void DocumentWindow::WMKillFocus(Message& msg)
         EndMouseTracking();
         HasFocus = false;
         LogLayoutActive = false;
-        if (LogDocumentWindow)
-            LogDocumentWindow->LogLayoutActive = false;
+        if (DocumentWindow* log = LogDocumentWindow())
+            log->LogLayoutActive = false;
     }
     if (!ActionRunning && !MessageBoxShowing()) {
         if (CaretCreated)
@@ -542,8 +544,8 @@ void DocumentWindow::WMSize(Message& msg)
     }
     FullSizeRequested = false;
     LogLayoutActive = false;
-    if (LogDocumentWindow)
-        LogDocumentWindow->LogLayoutActive = false;
+    if (DocumentWindow* log = LogDocumentWindow())
+        log->LogLayoutActive = false;
 }
 
 void DocumentWindow::WMMdiActivate(Message& msg)
@@ -584,8 +586,6 @@ void DocumentWindow::WMDestroy(Message& msg)
     }
     ReleaseMacroDialog();
     WatchFile = HasFocus = ActiveChild = false;
-    if (LogDocumentWindow == this)
-        LogDocumentWindow = nullptr;
     if (ActiveDocumentHandle == Handle)
         ActiveDocumentHandle = 0;
     Buffer.Closing = true;

@@ -18,9 +18,10 @@
 
 class DocumentWindow;
 
-// The window of the document the LaTeX log navigator works on; null when none. Forgotten
-// when it goes.
-extern DocumentWindow* LogDocumentWindow;
+// The window of the log the LaTeX log navigator works on, or null. The navigator keeps that
+// record (its LogDocument) and forgets a window that goes; the frame that hosts it sets this
+// function. Without a frame no window is a log.
+extern DocumentWindow* (*LogDocumentWindow)();
 
 // The state flags of a remembered file.
 constexpr std::int32_t RememberFullSize = 2;

@@ -407,6 +407,8 @@ void MainFrameWindow::WMTimer(Message& msg)
 {
     if (msg.WParam == FrameTimerId)
         RunFrameTimer();
+    else if (msg.WParam == CloseAfterStartTimerId)
+        CloseAfterStart();
     msg.Result = 0;
 }
 

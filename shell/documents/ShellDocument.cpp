@@ -5,11 +5,15 @@
 ShellDocument::ShellDocument(Window* parent, WORD untitledNumber, LPCSTR fileName)
     : DocumentWindow(parent, untitledNumber, fileName)
 {
+    // The editor asks the navigator which window holds the log it works on.
+    LogDocumentWindow = &NavigatedLogWindow;
 }
 
 const HandlerTable& ShellDocument::ClassHandlers()
 {
-    static const HandlerTable table(DocumentWindow::ClassHandlers(), {});
+    static const HandlerTable table(DocumentWindow::ClassHandlers(), {
+        On(WM_DESTROY, &ShellDocument::WMDestroy, "the log navigation forgets the window"),
+    });
     return table;
 }
 
@@ -21,4 +25,16 @@ bool ShellDocument::RunSaveFileDialog()
         return false;
     SetFileName(name.c_str(), true, true);
     return true;
+}
+
+void ShellDocument::WMDestroy(Message& msg)
+{
+    Navigation.Forget();
+    DocumentWindow::WMDestroy(msg);
+}
+
+DocumentNavigation* NavigationOf(DocumentWindow* window)
+{
+    auto* document = dynamic_cast<ShellDocument*>(window);
+    return document ? &document->Navigation : nullptr;
 }

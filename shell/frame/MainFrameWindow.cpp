@@ -17,6 +17,7 @@
 #include "shell/bars/ToolBarWindow.h"
 #include "shell/documents/ShellDocument.h"
 #include "shell/frame/ShellState.h"
+#include "shell/log/LogNavigation.h"
 #include "winapi/kernel/Clock.h"
 #include "winapi/mdi/Mdi.h"
 #include "winapi/menu/Menu.h"
@@ -31,6 +32,7 @@
 #include "winapi/user/Window.h"
 #include "winapi/user/WindowScreen.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 bool FilePrompts::AskOpenName(std::string& name, bool& readOnly) { return RunOpenFileDialog(FrameHandle, name, readOnly); }
@@ -219,6 +221,10 @@ const HandlerTable& MainFrameWindow::ClassHandlers()
         On(CommandKey(CM_SAVE_ALL), &MainFrameWindow::CmSaveAll, "Save All"),
         On(CommandKey(CM_CLOSE), &MainFrameWindow::CmClose, "Close"),
         On(CommandKey(CM_EXIT), &MainFrameWindow::CmExit, "Exit"),
+        On(CommandKey(CM_SHOW_DIRECTORY), &MainFrameWindow::CmShowDirectory, "Show Directory"),
+        On(CommandKey(CM_SET_DIRECTORY), &MainFrameWindow::CmSetDirectory, "Set Directory"),
+        On(CommandKey(CM_NEXT_LOG_ERROR), &MainFrameWindow::CmNextLogError, "Next LaTeX Error"),
+        On(UM_SEARCH_NEXT_DOCUMENT, &MainFrameWindow::UMSearchNextDocument, "a search goes on in the next document"),
     });
     return table;
 }
@@ -278,9 +284,25 @@ void MainFrameWindow::CompleteStartUp()
     if (DocumentCount == 0 && Settings.ProjectSettings->EditRestoreOpenedDocuments)
         ReopenLastSession();
     UpdateCommandStates();
-    // For scripted runs: the frame closes once start-up is complete.
+    // For scripted runs: the frame closes once start-up is complete and the documents have
+    // painted their first screen. A timer message comes only when no paint is pending.
     if (const char* close = std::getenv("TARNEL_CLOSE_AFTER_START"); close && *close == '1')
-        PostMessage(Handle, WM_CLOSE, 0, 0);
+        SetTimer(Handle, CloseAfterStartTimerId, 1, nullptr);
+}
+
+void MainFrameWindow::CloseAfterStart()
+{
+    static int ticks = 0;
+    bool painted = true;
+    for (DocumentWindow* d : Documents())
+        if (d->FirstPaint && IsWindowVisible(d->Handle) && !IsIconic(d->Handle))
+            painted = false;
+    if (!painted && ++ticks < 500)
+        return;
+    KillTimer(Handle, CloseAfterStartTimerId);
+    std::fprintf(stderr, "Tarnel: started, painted and idle after %llu ms\n",
+                 static_cast<unsigned long long>(MillisecondsSinceStart()));
+    PostMessage(Handle, WM_CLOSE, 0, 0);
 }
 
 void MainFrameWindow::EnlargeDocuments(bool all)
@@ -393,6 +415,7 @@ void MainFrameWindow::WMDestroy(Message& msg)
     for (DocumentWindow* d : Documents())
         d->Destroy();
     KillTimer(Handle, FrameTimerId);
+    ForgetLogDocument(nullptr);
     FrameAlive = false;
     MainFrame = nullptr;
     MdiFrame::WMDestroy(msg);

@@ -19,6 +19,7 @@ struct MenuItemDef;
 
 constexpr UINT FrameTimerId = 1;
 constexpr UINT FrameTimerMs = 666;
+constexpr UINT CloseAfterStartTimerId = 2;  // scripted runs: close once painted
 
 // The MDI client: keys that no document took go to the menu-key dispatcher.
 class MdiClientWindow : public MdiClient {
@@ -149,12 +150,17 @@ protected:
     void CmSaveAll(Message& msg);
     void CmClose(Message& msg);
     void CmExit(Message& msg);
+    void CmShowDirectory(Message& msg);
+    void CmSetDirectory(Message& msg);
+    void CmNextLogError(Message& msg);
+    void UMSearchNextDocument(Message& msg);
 
 private:
     void LayOutBars();
     // A click on the status bar's box at x: its command, when the options allow it.
     void StatusBarClick(int x);
     void CompleteStartUp();
+    void CloseAfterStart();
     void EnlargeDocuments(bool all);
     void RouteUserItem(Message& msg, const MenuItemDef& item);
     void SetMaskBits(DWORD bits, bool on);

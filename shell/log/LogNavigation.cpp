@@ -258,10 +258,10 @@ void ShowNextLogError(LogNavigationHost& host)
         NavigationDocument* previous = sourceDocument;
         if (!CheckSourceFile(host))
             return;
-        if (!sourceDocument->LaidOut())
+        // Another source takes the place below the log; activating it alone would lift the
+        // log's layout and make the next command start again from the top.
+        if (!sourceDocument->LaidOut() || sourceDocument != previous)
             ArrangeLogAndSource(host);
-        else if (sourceDocument != previous)
-            host.ActivateDocument(*sourceDocument);  // the window below the log shows this file
         if (hit.Kind == LogErrorKind::LineError || hit.Kind == LogErrorKind::CompilerStyle)
             ++state.ErrorCount;
         else

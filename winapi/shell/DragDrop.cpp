@@ -69,6 +69,37 @@ HWND DropWindow(POINT screen, HWND top)
 }
 
 bool HasFiles(const QMimeData* data) { return data && data->hasFormat(QStringLiteral("text/uri-list")); }
+
+// Posts the drop to the target, with the point in its client coordinates.
+bool PostDrop(HWND target, POINT screen, std::vector<std::string> names)
+{
+    WindowRecord* t = FindWindowRecord(target);
+    if (!t || names.empty())
+        return false;
+    auto record = std::make_unique<DropRecord>();
+    record->Names = std::move(names);
+    POINT origin = ClientOriginOnScreen(*t);
+    record->Point = POINT{screen.x - origin.x, screen.y - origin.y};
+    record->InClient = record->Point.x >= 0 && record->Point.y >= 0 && record->Point.x < t->ClientWidth &&
+                       record->Point.y < t->ClientHeight;
+    HDROP handle = Drops().Add(std::move(record));
+    if (handle && !PostMessage(target, WM_DROPFILES, handle, 0)) {
+        DragFinish(handle);
+        return false;
+    }
+    return handle != 0;
+}
+}
+
+BOOL PostFileDrop(HWND over, POINT client, std::vector<std::string> names)
+{
+    WindowRecord* w = FindWindowRecord(over);
+    if (!w)
+        return FALSE;
+    POINT origin = ClientOriginOnScreen(*w);
+    POINT screen{origin.x + client.x, origin.y + client.y};
+    HWND target = DropWindow(screen, TopLevelWindowOf(over));
+    return target && PostDrop(target, screen, std::move(names)) ? TRUE : FALSE;
 }
 
 std::vector<std::string> FileNamesOfUriList(std::string_view list)
@@ -151,21 +182,11 @@ bool RouteHostDrop(HWND window, QEvent* event)
         drop->ignore();
         return true;
     }
-    auto record = std::make_unique<DropRecord>();
     QByteArray list = drop->mimeData()->data(QStringLiteral("text/uri-list"));
-    record->Names = FileNamesOfUriList(std::string_view(list.constData(), static_cast<std::size_t>(list.size())));
-    if (record->Names.empty()) {
+    if (!PostDrop(target, screen, FileNamesOfUriList(std::string_view(list.constData(), static_cast<std::size_t>(list.size()))))) {
         drop->ignore();
         return true;
     }
-    WindowRecord* t = FindWindowRecord(target);
-    POINT origin = ClientOriginOnScreen(*t);
-    record->Point = POINT{screen.x - origin.x, screen.y - origin.y};
-    record->InClient = record->Point.x >= 0 && record->Point.y >= 0 && record->Point.x < t->ClientWidth &&
-                       record->Point.y < t->ClientHeight;
-    HDROP handle = Drops().Add(std::move(record));
-    if (handle && !PostMessage(target, WM_DROPFILES, handle, 0))
-        DragFinish(handle);
     drop->acceptProposedAction();
     return true;
 }

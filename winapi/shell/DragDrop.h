@@ -24,6 +24,11 @@ UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size);
 BOOL DragQueryPoint(HDROP drop, POINT* point);
 void DragFinish(HDROP drop);
 
+// A drop of these names at a point given in the client coordinates of `over` (the desktop's
+// drop, for the input glue and tests): the window under the point that accepts files, or its
+// nearest parent that does, gets them in a posted WM_DROPFILES. FALSE when none takes them.
+BOOL PostFileDrop(HWND over, POINT client, std::vector<std::string> names);
+
 // The names of a text/uri-list: its file URLs ("file:///path", "file://localhost/path"),
 // percent-decoded to bytes. Lines starting with "#" are comments.
 std::vector<std::string> FileNamesOfUriList(std::string_view uriList);

@@ -204,10 +204,11 @@ private:
 
 std::vector<MessageBoxDialog*> openBoxes;
 
-// The owner is disabled and the capture released while the box is open.
+// The owner is disabled and the capture released while the box is open; the focus, which
+// disabling the owner takes away, goes back to its window when the box has closed.
 class ModalState {
 public:
-    explicit ModalState(HWND owner)
+    explicit ModalState(HWND owner) : focus_(GetFocus())
     {
         if (owner && IsWindow(owner) && IsWindowEnabled(owner)) {
             owner_ = owner;
@@ -224,11 +225,14 @@ public:
     {
         if (owner_ && IsWindow(owner_))
             EnableWindow(owner_, TRUE);
+        if (focus_ && !GetFocus() && IsWindow(focus_) && IsWindowEnabled(focus_))
+            SetFocus(focus_);
     }
     ModalState(const ModalState&) = delete;
     ModalState& operator=(const ModalState&) = delete;
 
 private:
+    HWND focus_ = 0;
     HWND owner_ = 0;
 };
 

@@ -15,15 +15,6 @@
 
 namespace {
 
-struct Stop {
-    std::string File;      // relative to the fixture folder
-    LONG CaretLine;        // 1-based
-    LONG AnchorLine;       // 1-based
-    std::string Selected;  // within the caret line
-    LONG Mode;
-    std::string LogStart;  // how the log line found begins
-};
-
 class LogNavigationTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -48,43 +39,6 @@ protected:
 
     ScratchFolder folder_;
 };
-
-// The stops over paper.tex and its included chapter, in log order. A type IV message leaves
-// the caret where the previous stop put it.
-const std::vector<Stop>& PaperStops()
-{
-    static const std::vector<Stop> stops = {
-        {"paper.tex", 1, 1, "", 0, "! Undefined control sequ"},
-        {"paper.tex", 4, 4, "mistypedmacro", 10, "l.4 Some text with an un"},
-        {"paper.tex", 4, 4, "mistypedmacro", 10, "! Missing $ inserted."},
-        {"paper.tex", 6, 6, "mc^", 10, "l.6 The energy is E = mc"},
-        {"paper.tex", 6, 6, "mc^", 10, "! Missing $ inserted."},
-        {"paper.tex", 7, 7, "", 10, "l.7"},  // the reader drops trailing blanks
-        {"paper.tex", 8, 8, "", 11, "Overfull \\hbox (133.5558"},
-        {"paper.tex", 10, 12, "", 11, "Overfull \\hbox (283.4726"},
-        {"paper.tex", 13, 15, "", 11, "Underfull \\hbox (badness"},
-        {"paper.tex", 16, 16, "sec:missing", 2, "LaTeX Warning: Reference"},
-        {"paper.tex", 16, 16, "knuth:texbook", 2, "LaTeX Warning: Citation "},
-        {"chapters/results.tex", 1, 1, "", 0, "! Undefined control sequ"},
-        {"chapters/results.tex", 2, 2, "undefinedinchapter", 10, "l.2 The results are in \\"},
-        {"paper.tex", 16, 16, "knuth:texbook", 2, "! LaTeX Error: \\begin{qu"},
-        {"paper.tex", 22, 22, "end{center}", 10, "l.22 \\end{center}"},
-        {"paper.tex", 22, 22, "end{center}", 10, "LaTeX Warning: There wer"},
-        {"paper.tex", 22, 22, "end{center}", 10, "LaTeX Warning: Label(s) "},
-    };
-    return stops;
-}
-
-void ExpectStop(const Stop& expected, const Stop& actual, std::size_t index)
-{
-    SCOPED_TRACE("stop " + std::to_string(index + 1) + ": " + expected.LogStart);
-    EXPECT_EQ(expected.File, actual.File);
-    EXPECT_EQ(expected.CaretLine, actual.CaretLine);
-    EXPECT_EQ(expected.AnchorLine, actual.AnchorLine);
-    EXPECT_EQ(expected.Selected, actual.Selected);
-    EXPECT_EQ(expected.Mode, actual.Mode);
-    EXPECT_EQ(expected.LogStart, actual.LogStart);
-}
 
 TEST_F(LogNavigationTest, VisitsEveryErrorAndWarningOfARealRunInLogOrderAndEndsWithTheCounts)
 {

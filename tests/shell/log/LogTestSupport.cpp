@@ -158,9 +158,10 @@ void CopyFixture(const std::string& name, const ScratchFolder& folder)
 
 bool PdfLaTeXAvailable() { return std::system("pdflatex --version >/dev/null 2>&1") == 0; }
 
-std::string RunPdfLaTeX(const ScratchFolder& folder, const std::string& main, const std::string& options)
+std::string RunPdfLaTeX(const ScratchFolder& folder, const std::string& main, const std::string& options,
+                        const std::string& hooksFolder)
 {
-    fs::path hooks = fs::path(TARNEL_PROGRAM).parent_path() / "tarnel-hooks";
+    fs::path hooks = (hooksFolder.empty() ? fs::path(TARNEL_PROGRAM).parent_path() : fs::path(hooksFolder)) / "tarnel-hooks";
     std::string base = fs::path(main).stem().string();
     // The command of the shipped pdflatex item, run in the document's folder.
     std::string command = "cd '" + folder.Path() + "' && pdflatex -interaction=nonstopmode"
@@ -183,4 +184,42 @@ NavigationStop NextStop(FakeFrame& frame, const ScratchFolder& folder)
     TextBuffer& b = document.Buffer();
     std::string file = document.FileName().substr(folder.Path().size() + 1);
     return {file, b.CurLine + 1, b.AnchorLine + 1, document.SelectedText(), b.SelectionMode, frame.LineBuffer()};
+}
+
+// The stops over paper.tex and its included chapter, in log order. A type IV message leaves
+// the caret and selection where the previous stop put them.
+const std::vector<Stop>& PaperStops()
+{
+    static const std::vector<Stop> stops = {
+        {"paper.tex", 1, 1, "", 0, "! Undefined control sequ"},
+        {"paper.tex", 4, 4, "mistypedmacro", 10, "l.4 Some text with an un"},
+        {"paper.tex", 4, 4, "mistypedmacro", 10, "! Missing $ inserted."},
+        {"paper.tex", 6, 6, "mc^", 10, "l.6 The energy is E = mc"},
+        {"paper.tex", 6, 6, "mc^", 10, "! Missing $ inserted."},
+        {"paper.tex", 7, 7, "", 10, "l.7"},  // the reader drops trailing blanks
+        {"paper.tex", 8, 8, "", 11, "Overfull \\hbox (133.5558"},
+        {"paper.tex", 10, 12, "", 11, "Overfull \\hbox (283.4726"},
+        {"paper.tex", 13, 15, "", 11, "Underfull \\hbox (badness"},
+        {"paper.tex", 16, 16, "sec:missing", 2, "LaTeX Warning: Reference"},
+        {"paper.tex", 16, 16, "knuth:texbook", 2, "LaTeX Warning: Citation "},
+        {"chapters/results.tex", 1, 1, "", 0, "! Undefined control sequ"},
+        {"chapters/results.tex", 2, 2, "undefinedinchapter", 10, "l.2 The results are in \\"},
+        // Back in paper.tex: placing it below the log again removed its selection.
+        {"paper.tex", 16, 16, "knuth:texbook", 0, "! LaTeX Error: \\begin{qu"},
+        {"paper.tex", 22, 22, "end{center}", 10, "l.22 \\end{center}"},
+        {"paper.tex", 22, 22, "end{center}", 10, "LaTeX Warning: There wer"},
+        {"paper.tex", 22, 22, "end{center}", 10, "LaTeX Warning: Label(s) "},
+    };
+    return stops;
+}
+
+void ExpectStop(const Stop& expected, const Stop& actual, std::size_t index)
+{
+    SCOPED_TRACE("stop " + std::to_string(index + 1) + ": " + expected.LogStart);
+    EXPECT_EQ(expected.File, actual.File);
+    EXPECT_EQ(expected.CaretLine, actual.CaretLine);
+    EXPECT_EQ(expected.AnchorLine, actual.AnchorLine);
+    EXPECT_EQ(expected.Selected, actual.Selected);
+    EXPECT_EQ(expected.Mode, actual.Mode);
+    EXPECT_EQ(expected.LogStart, actual.LogStart);
 }

@@ -107,8 +107,10 @@ bool PdfLaTeXAvailable();
 #define REQUIRE_PDFLATEX() \
     if (!PdfLaTeXAvailable()) GTEST_SKIP() << "pdflatex is not installed"
 // Runs pdflatex on main (a name in folder) as the shipped command does, with the shipped
-// hooks loaded first (and any further options); gives the log file's path.
-std::string RunPdfLaTeX(const ScratchFolder& folder, const std::string& main, const std::string& options = "");
+// hooks loaded first (and any further options); gives the log file's path. The hooks are
+// the copy beside the program unless another folder is named.
+std::string RunPdfLaTeX(const ScratchFolder& folder, const std::string& main, const std::string& options = "",
+                        const std::string& hooksFolder = "");
 
 // One Next LaTeX Error: what the source window shows afterwards, or an empty File when the
 // command ended the navigation with its report.
@@ -121,3 +123,16 @@ struct NavigationStop {
     std::string LogLine;   // the log line found
 };
 NavigationStop NextStop(FakeFrame& frame, const ScratchFolder& folder);
+
+// One stop as a test expects it: the source shown after a command and the log line found.
+struct Stop {
+    std::string File;      // relative to the fixture folder
+    LONG CaretLine;        // 1-based
+    LONG AnchorLine;       // 1-based
+    std::string Selected;  // within the caret line
+    LONG Mode;
+    std::string LogStart;  // how the log line found begins
+};
+// The stops over the paper fixture (paper.tex and its included chapter), in log order.
+const std::vector<Stop>& PaperStops();
+void ExpectStop(const Stop& expected, const Stop& actual, std::size_t index);

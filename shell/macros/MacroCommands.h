@@ -1,0 +1,21 @@
+// The commands of the interpreter, executed by code on a parsed run. Private to the
+// interpreter.
+#pragma once
+
+#include "shell/macros/MacroParser.h"
+#include "winapi/base/Types.h"
+
+class TextFile;
+
+// The record of the surround messages: six texts, each null when empty (the three-text form
+// fills the first three).
+struct MacroSurroundRecord {
+    LPCSTR Parts[6] = {};
+};
+
+// Executes the command parsed into run.Args; run-time errors are reported on the run.
+void ExecuteMacroCommand(MacroRun& run);
+
+// Tells the documents where the shared output file is (null: none open), so that they can
+// write their selection and lines to it.
+void PublishMacroOutput(TextFile* file);

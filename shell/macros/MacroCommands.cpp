@@ -18,6 +18,8 @@
 #include "core/text/PathUtils.h"
 #include "dialogs/prompts/InputDialogs.h"
 #include "editor/BufferSettings.h"
+#include "editor/DocumentFile.h"
+#include "editor/DocumentRequests.h"
 #include "platform/ApiWrappers.h"
 #include "winapi/kernel/GlobalMemory.h"
 #include "winapi/kernel/TextFile.h"
@@ -409,7 +411,7 @@ void ExecuteMacroCommand(MacroRun& run)
         }
         break;
     case MacroOpen: SendFrame(UM_RUN_COMMAND_LINE, 0, TextOrNull(s[0])); break;
-    case MacroOutputFile: OpenOutput(s[0]); break;
+    case MacroCreateOutput: OpenOutput(s[0]); break;
     case MacroCloseOutput: CloseMacroOutput(); break;
     case MacroWrite: WriteOutput(s[0], false); break;
     case MacroWriteLine: WriteOutput(s[0], true); break;
@@ -438,7 +440,7 @@ void ExecuteMacroCommand(MacroRun& run)
     case MacroSkipBlanks: SendDoc(UM_SKIP_BLANKS, 0, n[0]); break;
     case MacroSkipNonBlanks: SendDoc(UM_SKIP_NONBLANKS, 0, n[0]); break;
     case MacroSurround: {
-        MacroSurroundRecord record;
+        SurroundStrings record;
         for (int i = 0; i < 3; ++i)
             record.Parts[i] = s[i].empty() ? nullptr : s[i].c_str();
         SendDoc(UM_SURROUND_SELECTION_END, 0, reinterpret_cast<LPARAM>(&record));
@@ -446,7 +448,7 @@ void ExecuteMacroCommand(MacroRun& run)
     }
     case MacroReplaceSurround:
     case MacroChangeSurround: {
-        MacroSurroundRecord record;
+        SurroundStrings record;
         for (int i = 0; i < 6; ++i)
             record.Parts[i] = s[i].empty() ? nullptr : s[i].c_str();
         SendDoc(UM_SURROUND_SELECTION, 0, reinterpret_cast<LPARAM>(&record));
@@ -483,5 +485,4 @@ void ExecuteMacroCommand(MacroRun& run)
     }
 }
 
-// The documents learn of the output file once they write to it themselves.
-void PublishMacroOutput(TextFile*) {}
+void PublishMacroOutput(TextFile* file) { MacroOutputFile = file; }

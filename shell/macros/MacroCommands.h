@@ -7,12 +7,6 @@
 
 class TextFile;
 
-// The record of the surround messages: six texts, each null when empty (the three-text form
-// fills the first three).
-struct MacroSurroundRecord {
-    LPCSTR Parts[6] = {};
-};
-
 // Executes the command parsed into run.Args; run-time errors are reported on the run.
 void ExecuteMacroCommand(MacroRun& run);
 

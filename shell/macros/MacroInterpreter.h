@@ -28,7 +28,7 @@ struct MacroArgs {
 // The keyword codes of the commands (their positions in the data file's keyword section).
 enum MacroCode : int {
     MacroMenuItem = 0, MacroPopupItem = 1, MacroActivateFrame = 2, MacroOpen = 3,
-    MacroOutputFile = 4, MacroCloseOutput = 5, MacroWrite = 6, MacroWriteLine = 7,
+    MacroCreateOutput = 4, MacroCloseOutput = 5, MacroWrite = 6, MacroWriteLine = 7,
     MacroWriteSelection = 8, MacroGotoColumn = 9, MacroGotoLine = 10, MacroSelectLine = 11,
     MacroSelectionMode = 12, MacroSetBookmark = 13, MacroGotoBookmark = 14, MacroSetExtension = 15,
     MacroInsertFile = 16, MacroInsertText = 17, MacroNewLine = 18, MacroNewLineIfNotAtStart = 19,

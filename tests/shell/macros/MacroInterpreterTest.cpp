@@ -16,6 +16,7 @@
 #include "core/settings/SettingsRecords.h"
 #include "core/settings/StringParameterLists.h"
 #include "core/startup/DataFile.h"
+#include "editor/DocumentRequests.h"
 #include "tests/support/Input.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScratchFolder.h"
@@ -32,10 +33,6 @@
 #include <vector>
 
 namespace {
-
-struct Surround {
-    LPCSTR Parts[6];
-};
 
 std::string Str(LPARAM p) { return p ? std::string("\"") + reinterpret_cast<const char*>(p) + "\"" : "null"; }
 
@@ -151,7 +148,7 @@ protected:
             break;
         case UM_SURROUND_SELECTION_END:
         case UM_SURROUND_SELECTION: {
-            const auto* r = reinterpret_cast<const Surround*>(l);
+            const auto* r = reinterpret_cast<const SurroundStrings*>(l);
             for (int i = 0; i < (m == UM_SURROUND_SELECTION ? 6 : 3); ++i)
                 t += Str(reinterpret_cast<LPARAM>(r->Parts[i])) + (i < 5 ? "," : "");
             break;

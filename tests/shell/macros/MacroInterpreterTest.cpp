@@ -17,18 +17,25 @@
 #include "core/settings/StringParameterLists.h"
 #include "core/startup/DataFile.h"
 #include "editor/DocumentRequests.h"
+#include "tests/support/BoxAnswers.h"
+#include "tests/support/DialogSteps.h"
 #include "tests/support/Input.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowsTest.h"
 #include "winapi/kernel/GlobalMemory.h"
+#include "winapi/user/Focus.h"
+#include "winapi/user/MessageBox.h"
 #include "winapi/user/Messages.h"
+#include "winapi/user/Queue.h"
 #include "winapi/user/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -409,6 +416,81 @@ TEST_F(MacroInterpreterTest, KeywordsOfTheDataFileFitTheirCommands)
     EXPECT_FALSE(KeywordFitsCommand(MacroGotoLine, 0, textArgument));
     EXPECT_FALSE(KeywordFitsCommand(MacroCenter, 0, textArgument));
     EXPECT_FALSE(KeywordFitsCommand(MacroCodeCount, -1, textArgument));
+}
+
+TEST_F(MacroInterpreterTest, PromptsSetParametersOrCancelTheRun)
+{
+    {
+        BoxAnswers answers;
+        answers.Answer(IDOK).Answer(IDCANCEL);
+        EXPECT_TRUE(ExecuteMacro("MessageBox('Go on?');GOTOLine(1);MessageBox('Really?');GOTOLine(2)"));
+        ASSERT_EQ(answers.Boxes().size(), 2u);
+        EXPECT_EQ(answers.Boxes()[0].Caption, "Tarnel - Prompt");
+        EXPECT_EQ(answers.Boxes()[0].Text, "Go on?");
+        EXPECT_EQ(answers.Boxes()[0].Style & (MB_OKCANCEL | MB_ICONEXCLAMATION), MB_OKCANCEL | MB_ICONEXCLAMATION);
+    }
+    EXPECT_TRUE(CancelRequested);
+    EXPECT_EQ(trace, std::vector<std::string>{"doc 10 w0 1"});
+
+    CancelRequested = false;
+    trace.clear();
+    RunStepsInModalLoop({[] { InjectText("chapter"); }, [] { InjectKey(VK_RETURN); }});
+    EXPECT_TRUE(ExecuteMacro("InputParameter(4,'Which part?');InsertText('ok')"));
+    EXPECT_EQ(CurrentStringParameter(*Settings.StringParameterLists, 4), "chapter");
+    EXPECT_EQ(trace, std::vector<std::string>{"doc 17 w0 \"ok\""});
+
+    trace.clear();
+    RunStepsInModalLoop({[] { InjectKey(VK_ESCAPE); }});
+    EXPECT_TRUE(ExecuteMacro("InputParameter(4,'Which part?');InsertText('ok')"));
+    EXPECT_TRUE(CancelRequested);
+    EXPECT_EQ(CurrentStringParameter(*Settings.StringParameterLists, 4), "chapter");
+    EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(MacroInterpreterTest, WaitsEndWhenTheFrameIsActiveOrOnEsc)
+{
+    SetActiveWindow(document);
+    EXPECT_TRUE(ExecuteMacro("ActivateFrame"));
+    EXPECT_EQ(GetActiveWindow(), frame);
+
+    // The frame becomes active again through a message that the wait itself dispatches.
+    SetActiveWindow(document);
+    windows.On(document, WM_USER + 1, [this](HWND, WPARAM, LPARAM) -> LRESULT {
+        SetActiveWindow(frame);
+        return 0;
+    });
+    PostMessage(document, WM_USER + 1, 0, 0);
+    EXPECT_TRUE(ExecuteMacro("WaitForFrame;GOTOLine(5)"));
+    EXPECT_EQ(trace, std::vector<std::string>{"doc 10 w0 5"});
+    EXPECT_FALSE(CancelRequested);
+
+    trace.clear();
+    SetActiveWindow(document);
+    InjectKey(VK_ESCAPE, document);
+    EXPECT_TRUE(ExecuteMacro("WaitForFrame;GOTOLine(6)"));
+    EXPECT_TRUE(CancelRequested);
+    EXPECT_TRUE(trace.empty());
+
+    // The longest delay the data file allows ends at once on a cancel.
+    CancelRequested = false;
+    InjectKey(VK_ESCAPE, document);
+    EXPECT_TRUE(ExecuteMacro("Delay(600000);GOTOLine(7)"));
+    EXPECT_TRUE(CancelRequested);
+    EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(MacroInterpreterTest, ChangeFolderGoesThereOrShowsTheCurrentFolder)
+{
+    char saved[4096];
+    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+    ScratchFolder folder;
+    EXPECT_TRUE(ExecuteMacro("ChangeFolder('" + folder.Path() + "/');ChangeFolder('')"));
+    char now[4096];
+    ASSERT_NE(getcwd(now, sizeof now), nullptr);
+    EXPECT_EQ(std::string(now), std::filesystem::canonical(folder.Path()).string());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Tarnel : Current Directory is: \n\r\n\r" + std::string(now));
+    ASSERT_EQ(chdir(saved), 0);
 }
 
 }  // namespace

@@ -333,6 +333,19 @@ TEST_F(MacroInterpreterTest, WritesTheOutputFileAndReadsAParameterThroughTheExpa
     EXPECT_EQ(trace, std::vector<std::string>{"doc 17 w0 \"from %3\""});
 }
 
+TEST_F(MacroInterpreterTest, FileCommandsTakeTheirNameLiterally)
+{
+    ScratchFolder folder;
+    // A name with quotes, ";" and shell syntax is one file name, never a command.
+    const std::string name = "a 'b'; $(touch pwned) `touch pwned2`.txt";
+    EXPECT_TRUE(ExecuteMacro("OutputFile(|" + folder.Path() + "/" + name + "|);Write('x');CloseOutput"));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{name});
+    EXPECT_EQ(ScratchFolder::Read(folder / name), "x");
+}
+
 TEST_F(MacroInterpreterTest, AnOutputFileThatCannotBeCreatedIsAWarningNotAMacroError)
 {
     EXPECT_TRUE(ExecuteMacro("OutputFile('/nonexistent-folder/out.txt');WriteLine('lost');GOTOLine(4)"));

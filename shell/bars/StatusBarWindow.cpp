@@ -6,7 +6,6 @@
 #include "core/settings/SettingsRecords.h"
 #include "core/text/DateText.h"
 #include "winapi/base/Rect.h"
-#include "winapi/controls/Controls.h"
 #include "winapi/gdi/Gdi.h"
 #include "winapi/kernel/DateTime.h"
 #include "winapi/user/Paint.h"
@@ -96,9 +95,6 @@ const BarGdiObjects& BarObjects()
 StatusBarWindow::StatusBarWindow(Window* parent) : StaticControl(parent, -1, 1)
 {
     AutoCreate = true;
-    // The system's class must exist before the framework looks for it, or the framework
-    // would register a class of that name of its own, and every later static text with it.
-    EnsureControlClass("Static");
     StatusBar = this;
     texts_[Help] = "?";
 }

@@ -31,6 +31,7 @@
 #include "winapi/user/WindowScreen.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -40,7 +41,8 @@ constexpr UINT HelpContentsCommand = 3;
 constexpr std::size_t FindTextLimit = 286;
 constexpr std::size_t ParameterEntriesKept = 9;
 
-TextFile* outputFile = nullptr;
+// Closed by CloseOutput, or when the program ends.
+std::unique_ptr<TextFile> outputFile;
 
 MacroHelpCall helpCall;
 
@@ -341,15 +343,14 @@ void OpenOutput(const std::string& path)
     CloseMacroOutput();
     if (path.empty())
         return;
-    auto* file = new TextFile;
+    auto file = std::make_unique<TextFile>();
     if (!file->Create(path.c_str())) {
-        delete file;
         std::string text = "The macro output file " + path + " cannot be created.\r\nNothing will be written to it.";
         ShowWarning(text.c_str());
         return;
     }
-    outputFile = file;
-    PublishMacroOutput(outputFile);
+    outputFile = std::move(file);
+    PublishMacroOutput(outputFile.get());
 }
 
 void WriteOutput(const std::string& text, bool lineEnd)
@@ -371,8 +372,7 @@ void CloseMacroOutput()
         return;
     PublishMacroOutput(nullptr);
     outputFile->Close();
-    delete outputFile;
-    outputFile = nullptr;
+    outputFile.reset();
 }
 
 void SetMacroHelpCall(MacroHelpCall call) { helpCall = std::move(call); }

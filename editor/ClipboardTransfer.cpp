@@ -228,6 +228,7 @@ LONG TextBuffer::Paste(HGLOBAL given)
         }
         if (cut)
             ShowWarning(LinesTooLong);
+        CloseUndoRecord();
         BeginLineUndo();
         for (LONG i = 0; i < count; ++i) {
             LONG target = line + i;
@@ -259,6 +260,7 @@ LONG TextBuffer::Paste(HGLOBAL given)
         PaintedEndCol = CurCol;
         PaintedEndLine = CurLine;
         NoteCaretAfterEdit();
+        CloseUndoRecord();
         EndLineUndo();
         return count - 1;
     }
@@ -292,6 +294,7 @@ LONG TextBuffer::Paste(HGLOBAL given)
         ShowTooManyLines();
         return -1;
     }
+    CloseUndoRecord();
     BeginUndoGroup();
     const Piece& first = fitted.front();
     if (count == 0) {
@@ -325,6 +328,7 @@ LONG TextBuffer::Paste(HGLOBAL given)
         }
     }
     NoteCaretAfterEdit();
+    CloseUndoRecord();
     EndUndoGroup();
     return count;
 }
@@ -437,6 +441,7 @@ LONG TextBuffer::CutCopySelection(bool force, int flags, HGLOBAL* out)
     }
 
     if (cut) {
+        CloseUndoRecord();
         BeginLineUndo();
         if (column) {
             for (LONG n = first; n <= last; ++n) {
@@ -473,6 +478,7 @@ LONG TextBuffer::CutCopySelection(bool force, int flags, HGLOBAL* out)
         }
         CurCol = startCol;
         NoteCaretAfterEdit();
+        CloseUndoRecord();
         EndLineUndo();
     }
     if (flags & 0x10)

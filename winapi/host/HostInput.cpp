@@ -308,3 +308,17 @@ void SetHostClipboardText(const std::string& utf8)
     EnsureQtApplication();
     QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
 }
+
+bool SendKeyToOpenPopup(WORD virtualKey)
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup)
+        return false;
+    int key = virtualKey == VK_DOWN ? Qt::Key_Down
+            : virtualKey == VK_UP ? Qt::Key_Up
+            : virtualKey == VK_RETURN ? Qt::Key_Return
+            : Qt::Key_Escape;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(popup, &press);
+    return true;
+}

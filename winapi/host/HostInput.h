@@ -70,3 +70,7 @@ COLORREF ShownPixel(HWND hwnd, int x, int y);
 // there by another program (which drops what this program had given it).
 std::string HostClipboardText();
 void SetHostClipboardText(const std::string& utf8);
+
+// A key pressed while a popup menu is open, as the desktop delivers it to the popup (Down,
+// Up, Return, Esc); false when no popup is open.
+bool SendKeyToOpenPopup(WORD virtualKey);

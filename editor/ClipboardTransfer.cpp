@@ -88,6 +88,8 @@ bool Rechunk(const Piece& piece, LONG first, LONG middle, LONG last, bool isFirs
             return split;
         }
         LONG take = std::min(cap, remaining);
+        if (isLast && remaining > last && remaining - last <= cap)
+            take = remaining - last;  // the rest fills the last line together with its text
         out.push_back({start, take});
         start += static_cast<std::size_t>(take);
         remaining -= take;
@@ -190,15 +192,18 @@ LONG TextBuffer::Paste(HGLOBAL given)
     if (!source.Text || source.Size == 0 || source.Text[0] == '\0')
         return -1;
 
-    // The counting pass: every piece at most one character below the line limit.
+    // The counting pass: every piece at most one character below the line limit, the first
+    // of a stream together with the text before the caret.
+    StoreCaretLine(*this);
     const LONG longest = std::max<LONG>(1, MaxLineLength - 1);
+    const LONG firstLimit = ColumnBlock ? longest : std::max<LONG>(1, longest - CurCol);
     std::string collected;
     std::vector<Piece> pieces;
     bool cut = false;
     std::size_t pos = 0;
     for (;;) {
         LONG length = 0;
-        int ended = ReadPasteLine(source.Text, source.Size, pos, length, longest);
+        int ended = ReadPasteLine(source.Text, source.Size, pos, length, pieces.empty() ? firstLimit : longest);
         pieces.push_back({collected.size(), length});
         collected.append(WorkBuffer, static_cast<std::size_t>(length));
         if (ended < 0)
@@ -207,7 +212,6 @@ LONG TextBuffer::Paste(HGLOBAL given)
             break;
     }
 
-    StoreCaretLine(*this);
     const LONG col = CurCol, line = CurLine;
     if (ColumnBlock) {
         // A column copy ends its last line too: that empty rest is no line of the block.
@@ -470,11 +474,19 @@ LONG TextBuffer::CutCopySelection(bool force, int flags, HGLOBAL* out)
             if (CurLen > startCol)
                 DeleteText(startCol, CurLen - startCol);
             StoreCaretLine(*this);
-            if (last - first > 1)
-                DeleteLines(first + 1, last - first - 1);
-            CurCol = startCol;
-            JoinWithNext();
-            StoreCaretLine(*this);
+            if (last == LineCount && CurLen == 0) {
+                // Up to the empty line after the last line end: the emptied first line goes
+                // too, so no empty line is left before it.
+                DeleteLines(first, last - first);
+                CurLine = first;
+                LoadLine(first);
+            } else {
+                if (last - first > 1)
+                    DeleteLines(first + 1, last - first - 1);
+                CurCol = startCol;
+                JoinWithNext();
+                StoreCaretLine(*this);
+            }
         }
         CurCol = startCol;
         NoteCaretAfterEdit();

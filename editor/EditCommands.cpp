@@ -58,6 +58,7 @@ void DocumentWindow::CopyAllToClipboard()
         b.AnchorLine = 0;
         b.CurCol = 0;
         b.CurLine = b.LineCount;
+        b.LoadLine(b.CurLine);
     }
     b.CutCopySelection(false, 21, nullptr);
     b.CurCol = col;

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -361,6 +362,77 @@ TEST_F(DocumentMouseTest, TheRightButtonArmsThePopupOfTheSelectionState)
         ActivatePopupMenu(-1, false, false);
         Later();
     }
+}
+
+// A session of mouse and clipboard edits, a long paste among them, comes back to the text as
+// loaded with Undo All, and Redo All and Undo All again go to its end and back.
+TEST_F(DocumentMouseTest, UndoAllAfterMouseAndClipboardEditsGivesTheOriginalText)
+{
+    Settings.Preferences->DragAndDrop = 1;
+    BoxRecorder boxes;
+    const std::string original = "\\section{One}\nfirst line here\nsecond line\nthird line\n";
+    DocumentWindow* doc = Open(original);
+    TextBuffer& b = doc->Buffer;
+    // Cut "line here" and paste it at the start of the third line.
+    Click(doc, 6, 1);
+    Click(doc, 15, 1, kHostShift);
+    Command(doc, CM_CUT);
+    EXPECT_EQ("first \n", DocumentText(b).substr(14, 7));
+    Click(doc, 0, 3);
+    Command(doc, CM_PASTE);
+    EXPECT_EQ("line herethird line", std::string(b.LineBuffer));
+
+    // 12,000 characters without a line end into the middle of a line.
+    std::string longText;
+    for (int i = 0; i < 12000; ++i)
+        longText += static_cast<char>('a' + i % 26);
+    SetHostClipboardText(longText);
+    Click(doc, 3, 2);
+    Command(doc, CM_PASTE);
+    EXPECT_EQ(std::vector<std::string>{"Warning: Lines too Long - FORMATTED?!"}, boxes.Texts());
+    std::string text = DocumentText(b), joined;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        EXPECT_LT(end - start, static_cast<std::size_t>(DefaultMaxLineLength));
+        joined += text.substr(start, end - start) + "|";
+    }
+    EXPECT_NE(std::string::npos, joined.find("sec" + longText.substr(0, 11107) + "|" + longText.substr(11107) + "ond line|"))
+        << joined.substr(11100, 30);
+
+    // Drag "first " behind the fourth line, then copy "One" with Ctrl to the end of the first.
+    Click(doc, 0, 1);
+    Click(doc, 6, 1, kHostShift);
+    Mouse(doc, HostMouse::Press, X(doc, 2), Y(doc, 1));
+    Mouse(doc, HostMouse::Move, X(doc, 19), Y(doc, 4));
+    Mouse(doc, HostMouse::Release, X(doc, 19), Y(doc, 4));
+    Later();
+    EXPECT_EQ("line herethird linefirst ", std::string(b.GetLineText(4)));
+    EXPECT_EQ(nullptr, b.GetLineText(1));
+    Click(doc, 9, 0);
+    Click(doc, 12, 0, kHostShift);
+    Mouse(doc, HostMouse::Press, X(doc, 10), Y(doc, 0), kHostCtrl);
+    Mouse(doc, HostMouse::Move, X(doc, 13), Y(doc, 0), kHostCtrl);
+    Mouse(doc, HostMouse::Release, X(doc, 13), Y(doc, 0), kHostCtrl);
+    Later();
+    EXPECT_EQ("\\section{One}One", std::string(b.GetLineText(0)));
+
+    // A column block of two lines copied and pasted as a block below the text.
+    doc->SetColumnBlockMode(1);
+    Click(doc, 1, 3);
+    Click(doc, 4, 4, kHostShift);
+    Command(doc, CM_COPY);
+    Click(doc, 2, 5);
+    Command(doc, CM_PASTE);
+    doc->SetColumnBlockMode(0);
+    const std::string final = DocumentText(b);
+    EXPECT_EQ("\n  ghi\n  ine\n", final.substr(final.size() - 13));
+
+    Command(doc, CM_UNDO_ALL);
+    EXPECT_EQ(original, DocumentText(b));
+    Command(doc, CM_REDO_ALL);
+    EXPECT_EQ(final, DocumentText(b));
+    Command(doc, CM_UNDO_ALL);
+    EXPECT_EQ(original, DocumentText(b));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/services/MousePointer.h"
 #include "core/services/PrivateMessages.h"
 #include "core/settings/SettingsRecords.h"
+#include "dialogs/prompts/FileDialogs.h"
 #include "platform/PlatformFlags.h"
 #include "shell/documents/ShellDocument.h"
 #include "shell/frame/ShellState.h"
@@ -29,8 +30,8 @@
 
 #include <cstdlib>
 
-bool FilePrompts::AskOpenName(std::string&, bool&) { return false; }
-bool FilePrompts::AskSaveName(std::string&) { return false; }
+bool FilePrompts::AskOpenName(std::string& name, bool& readOnly) { return RunOpenFileDialog(FrameHandle, name, readOnly); }
+bool FilePrompts::AskSaveName(std::string& name) { return RunSaveFileDialog(FrameHandle, name); }
 
 MainFrameWindow* TheFrame() { return FrameAlive ? MainFrame : nullptr; }
 

@@ -4,7 +4,7 @@
 #include "editor/DocumentWindow.h"
 
 #include "core/services/Busy.h"
-#include "editor/NumberPrompt.h"
+#include "dialogs/prompts/InputDialogs.h"
 #include "editor/SelectionSpan.h"
 
 #include <algorithm>
@@ -68,6 +68,6 @@ void DocumentWindow::CMBookmarkScope(Message&)
     if (!Live())
         return;
     LONG scope = 0;
-    if (AskNumber(Handle, 0, 9, BookmarkScope, 7, "Tarnel - BOOKMARK SCOPE", "Scope ", scope))
+    if (RunNumberInputDialog(Handle, 0, 9, BookmarkScope, 7, "Tarnel - BOOKMARK SCOPE", "Scope ", scope))
         BookmarkScope = static_cast<WORD>(std::clamp<LONG>(scope, 0, 9));
 }

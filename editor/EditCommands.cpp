@@ -6,8 +6,8 @@
 #include "core/services/Busy.h"
 #include "core/services/CommandIds.h"
 #include "core/services/MessageBoxes.h"
+#include "dialogs/prompts/InputDialogs.h"
 #include "editor/CaretMoves.h"
-#include "editor/NumberPrompt.h"
 #include "winapi/user/MessageBox.h"
 #include "winapi/user/WindowPaint.h"
 
@@ -80,7 +80,7 @@ void DocumentWindow::CMGotoLine(Message& msg)
     ClearSelection();
     LONG high = std::max(b.LineCount, b.CurLine + 1);
     LONG number = 0;
-    if (!AskNumber(Handle, 1, high, b.CurLine + 1, 7, "Tarnel - GOTO LINE", "New Line ", number))
+    if (!RunNumberInputDialog(Handle, 1, high, b.CurLine + 1, 7, "Tarnel - GOTO LINE", "New Line ", number))
         return;
     b.MoveTo(b.CurCol, std::clamp<LONG>(number - 1, 0, b.LineCount));
     RepaintAll();

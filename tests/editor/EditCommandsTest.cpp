@@ -262,4 +262,36 @@ TEST_F(EditCommandsTest, CopyAllTakesTheWholeDocumentInColumnBlockModeToo)
     EXPECT_EQ("first\nsecond\n", DocumentText(doc->Buffer));
 }
 
+// Delete removes a selected stream or column block without touching the clipboard, as one
+// undo step.
+TEST_F(EditCommandsTest, DeleteRemovesTheSelectionAndLeavesTheClipboardAlone)
+{
+    struct Case {
+        const char* Name;
+        bool Column;
+        const char* Expected;
+    };
+    const std::string text = "alpha\nbravo\ncharlie\n";
+    for (const Case& c : {Case{"stream", false, "allie\n"}, Case{"column block", true, "ala\nbro\nchlie\n"}}) {
+        SCOPED_TRACE(c.Name);
+        SetHostClipboardText("kept");
+        DocumentWindow* doc = Open(text, 2, 0);
+        TextBuffer& b = doc->Buffer;
+        b.ColumnBlock = c.Column;
+        b.AnchorCol = 2;
+        b.AnchorLine = 0;
+        b.SelectionMode = 1;
+        b.MoveTo(4, 2);
+        doc->UpdateCaret();
+        Command(doc, CM_DELETE);
+        EXPECT_EQ(c.Expected, DocumentText(b));
+        EXPECT_EQ(0, b.SelectionMode);
+        EXPECT_EQ("kept", HostClipboardText());
+        Command(doc, CM_UNDO);
+        EXPECT_EQ(text, DocumentText(b));
+        SendMessage(doc->Handle, WM_CLOSE, 0, 0);
+        RunUntilIdle();
+    }
+}
+
 }  // namespace

@@ -406,6 +406,8 @@ void DocumentWindow::EndMouseTracking()
     KillTimer(Handle, DragTimerId);
     DragTimerActive = false;
     MouseMode = 0;
+    Selecting = false;
+    WordSelecting = false;
 }
 
 void DocumentWindow::WMSetFocus(Message& msg)

@@ -303,6 +303,34 @@ const HandlerTable& DocumentWindow::ClassHandlers()
         On(CommandKey(CM_CLOSE_DELIMITERS_SLOW), &DocumentWindow::CMCheckDelimiters, "close the open delimiters slowly"),
         On(CommandKey(CM_MATCH_DELIMITER), &DocumentWindow::CMMatchDelimiter, "jump to the matching delimiter"),
         On(CommandKey(CM_EXECUTE_ACTIVE_STRINGS), &DocumentWindow::CMExecuteActiveStrings, "run the active strings at the caret"),
+        On(WM_LBUTTONDOWN, &DocumentWindow::WMLButtonDown, "caret placement, selection or drag start"),
+        On(WM_MOUSEMOVE, &DocumentWindow::WMMouseMove, "selection growth or block drag"),
+        On(WM_LBUTTONUP, &DocumentWindow::WMLButtonUp, "end of selecting, or the drop"),
+        On(WM_LBUTTONDBLCLK, &DocumentWindow::WMLButtonDblClk, "word, named file or active string"),
+        On(WM_TIMER, &DocumentWindow::WMTimer, "scrolling while the pointer is outside"),
+        On(WM_RBUTTONUP, &DocumentWindow::WMRButtonUp, "the user's popup of the text"),
+        On(WM_NCRBUTTONUP, &DocumentWindow::WMNCRButtonUp, "the user's popup of the frame"),
+        On(WM_MBUTTONDOWN, &DocumentWindow::WMMButtonDown, "repaint at once"),
+        On(WM_NCMOUSEMOVE, &DocumentWindow::WMNCMouseMove, "the pointer shows again"),
+        On(UM_DROP_BLOCK, &DocumentWindow::UMDropBlock, "move or copy the selection to the drop position"),
+        On(CommandKey(CM_GOTO_LINE), &DocumentWindow::CMGotoLine, "Go to Line"),
+        On(CommandKey(CM_CUT), &DocumentWindow::CMClipboard, "Cut"),
+        On(CommandKey(CM_COPY), &DocumentWindow::CMClipboard, "Copy"),
+        On(CommandKey(CM_APPEND_TO_CLIPBOARD), &DocumentWindow::CMClipboard, "Append to the clipboard"),
+        On(CommandKey(CM_EMPTY_CLIPBOARD), &DocumentWindow::CMClipboard, "Empty the clipboard"),
+        On(CommandKey(CM_PASTE), &DocumentWindow::CMPaste, "Paste"),
+        On(CommandKey(CM_UNDO), &DocumentWindow::CMUndoStep, "Undo"),
+        On(CommandKey(CM_REDO), &DocumentWindow::CMUndoStep, "Redo"),
+        On(CommandKey(CM_UNDO_ALL), &DocumentWindow::CMUndoAllSteps, "Undo All"),
+        On(CommandKey(CM_REDO_ALL), &DocumentWindow::CMUndoAllSteps, "Redo All"),
+        On(CommandKey(CM_RESET_UNDO), &DocumentWindow::CMResetUndo, "reset the undo information"),
+        On(CommandKey(CM_HISTORY_BACK), &DocumentWindow::CMHistory, "back in the position history"),
+        On(CommandKey(CM_HISTORY_FORWARD), &DocumentWindow::CMHistory, "forward in the position history"),
+        On(CommandKey(CM_SET_BOOKMARK), &DocumentWindow::CMSetBookmark, "set the bookmark"),
+        On(CommandKey(CM_GOTO_BOOKMARK), &DocumentWindow::CMGotoBookmark, "go to the bookmark"),
+        On(CommandKey(CM_SELECT_TO_BOOKMARK), &DocumentWindow::CMSelectToBookmark, "select to the bookmark"),
+        On(CommandKey(CM_SWAP_ANCHOR), &DocumentWindow::CMSwapAnchor, "caret and anchor exchanged"),
+        On(CommandKey(CM_BOOKMARK_SCOPE), &DocumentWindow::CMBookmarkScope, "the bookmark scope"),
         On(CommandKey(CM_DOUBLE_SPACE), &DocumentWindow::CMLineCommand, "an empty line after every line"),
         On(CommandKey(CM_SINGLE_SPACE), &DocumentWindow::CMLineCommand, "one empty line less after every line"),
         On(CommandKey(CM_DOUBLE_EMPTY_LINES), &DocumentWindow::CMLineCommand, "double every empty line"),
@@ -435,6 +463,8 @@ void DocumentWindow::EndMouseTracking()
     KillTimer(Handle, DragTimerId);
     DragTimerActive = false;
     MouseMode = 0;
+    Selecting = false;
+    WordSelecting = false;
 }
 
 void DocumentWindow::WMSetFocus(Message& msg)

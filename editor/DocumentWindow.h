@@ -58,6 +58,16 @@ public:
     std::array<PositionMark, 10> Bookmarks{};
     LONG PrintLine = -1;
     bool PrintSelectionOnly = false;
+    // The mouse (DocumentMouse.cpp): the press that started selecting, where a dragged
+    // block would drop, and the word the last double-click selected.
+    DWORD ButtonDownTime = 0;
+    bool ActivatingClick = false;  // the last press only activated the window
+    struct CellPosition {
+        LONG Col = 0, Line = 0;
+    } DropTarget;
+    struct WordPosition {
+        LONG Line = 0, StartCol = 0, EndCol = 0;
+    } ClickedWord;
     HWND MacroDialog = 0;  // the macro list dialog that gathered items go to
     // What an opened macro dialog holds until it closes or goes: a counted box, an undo group.
     std::unique_ptr<MessageBoxScope> MacroDialogBox;
@@ -81,6 +91,13 @@ public:
     // Ends what an opened macro dialog holds (the counted box, the undo group); for a dialog
     // that goes without saying so, and for the document's own end.
     void ReleaseMacroDialog();
+
+    // Whether a cell lies in the selection: within a column block's rectangle, else a cell
+    // of the selected span of its line.
+    bool InSelection(LONG col, LONG line) const;
+    // Copies the stream selection, or the whole document when there is none, to the
+    // clipboard; caret, selection and view stay as they were.
+    void CopyAllToClipboard();
 
     static const HandlerTable& ClassHandlers();
     const HandlerTable& Handlers() const override { return ClassHandlers(); }
@@ -159,6 +176,32 @@ protected:
     void CMInsertModeSwitch(Message& msg);
     void CMSpellAsYouType(Message& msg);
 
+    // The mouse (DocumentMouse.cpp, MouseDrag.cpp).
+    void WMLButtonDown(Message& msg);
+    void WMMouseMove(Message& msg);
+    void WMLButtonUp(Message& msg);
+    void WMLButtonDblClk(Message& msg);
+    void WMTimer(Message& msg);
+    void WMRButtonUp(Message& msg);
+    void WMNCRButtonUp(Message& msg);
+    void WMMButtonDown(Message& msg);
+    void WMNCMouseMove(Message& msg);
+    void UMDropBlock(Message& msg);
+
+    // The edit commands (EditCommands.cpp, Bookmarks.cpp).
+    void CMGotoLine(Message& msg);
+    void CMClipboard(Message& msg);
+    void CMPaste(Message& msg);
+    void CMUndoStep(Message& msg);
+    void CMUndoAllSteps(Message& msg);
+    void CMResetUndo(Message& msg);
+    void CMHistory(Message& msg);
+    void CMSetBookmark(Message& msg);
+    void CMGotoBookmark(Message& msg);
+    void CMSelectToBookmark(Message& msg);
+    void CMSwapAnchor(Message& msg);
+    void CMBookmarkScope(Message& msg);
+
 private:
     void ChangeSpacing(int command);
     void ChangeSelectedLines(int command);
@@ -172,6 +215,18 @@ private:
     void SelectBullet(LONG anchorCol, LONG anchorLine);
     bool AnswerAllowsClose(int answer, bool saveAs);
     void EndMouseTracking();
+    // The mouse's helpers (DocumentMouse.cpp, MouseDrag.cpp).
+    void PlaceCaretAt(int x, int y);
+    void ClampToLineText(LONG& col, LONG line) const;
+    LONG SnapToWord(LONG col) const;
+    void MouseMoveSelecting(int x, int y);
+    void MouseMoveDragging(int x, int y, bool ctrl);
+    bool OpenDirectiveAtCaret();
+    void SelectClickedWord(LONG clickCol, bool caretMoved);
+    void DropStream(bool copy);
+    void DropColumnBlock();
+    // Caret and view to a remembered place, clamped to the text.
+    void GoToMark(const PositionMark& mark);
     void KeepDialogClearOfCaret();
     void ReleaseMainFile(bool& wasMainFile);
     FileHistoryEntry RememberedEntry(bool wasMainFile);

@@ -53,45 +53,6 @@ void EditorWindow::ScrollBack()
         Scroller->ScrollTo(0, Scroller->YPos);
 }
 
-// A stream selection from the anchor to the caret, removed line by line: the part of the
-// first line after the start goes, then each following line is joined and cut back to the
-// start until the end's line has come up.
-void EditorWindow::CutSelection(int flags)
-{
-    TextBuffer& b = Buffer;
-    if (!(flags & 2) || b.SelectionMode != 1 || b.ColumnBlock)
-        return;
-    LONG startLine = b.AnchorLine, startCol = b.AnchorCol, endLine = b.CurLine, endCol = b.CurCol;
-    if (startLine > endLine || (startLine == endLine && startCol > endCol)) {
-        std::swap(startLine, endLine);
-        std::swap(startCol, endCol);
-    }
-    b.BeginUndoGroup();
-    if (flags & 16)
-        SetSelectionMode(b, 0);
-    b.MoveTo(startCol, startLine);
-    for (LONG line = startLine; line < endLine; ++line) {
-        if (b.CurLen > startCol)
-            b.DeleteText(startCol, b.CurLen - startCol);
-        LONG before = b.LineCount;
-        b.CurCol = startCol;
-        if (!b.JoinWithNext() || b.LineCount == before)
-            break;
-        // The joined line's text begins at the start column; the end column counts from it.
-        if (line + 1 == endLine)
-            endCol += startCol;
-    }
-    if (endLine == startLine || b.CurLine == startLine) {
-        LONG stop = std::min(endCol, b.CurLen);
-        if (stop > startCol)
-            b.DeleteText(startCol, stop - startCol);
-    }
-    b.CurCol = startCol;
-    b.NoteCaretAfterEdit();
-    b.EndUndoGroup();
-    InvalidateFromLine(startLine);
-}
-
 void EditorWindow::CMNewLine(Message&)
 {
     if (!Live())

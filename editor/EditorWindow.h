@@ -182,8 +182,9 @@ public:
     // The automatic re-wrap after an edit: reflows the caret's paragraph when it is not laid
     // out (mode 0: from the paragraph's start, 1: from the caret line). ParagraphCommands.cpp.
     virtual void ReformatParagraph(int mode);
-    // Removes the stream selection (flags: 2 delete, 16 drop the selection afterwards); here
-    // without the clipboard, joining the lines between the anchor and the caret.
+    // The clipboard operation on the selection, as one undo step (flags of
+    // TextBuffer::CutCopySelection: 1 empty the clipboard, 2 delete, 4 copy, 8 append, 16
+    // drop the selection afterwards); 2 | 16 deletes it without touching the clipboard.
     virtual void CutSelection(int flags);
 
     static const HandlerTable& ClassHandlers();

@@ -10,6 +10,7 @@
 #include "editor/UndoRecord.h"
 #include "winapi/base/Types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -87,6 +88,20 @@ public:
     void EndUndoGroup();
     void BeginLineUndo();
     void EndLineUndo();
+
+    // Clipboard transfer (ClipboardTransfer.cpp). Flags of CutCopySelection: 1 empty the
+    // clipboard first (alone, without force: only empty it), 2 delete the selection, 4 copy
+    // it, 8 append to the clipboard's text, 0x10 drop the selection afterwards. With `block`
+    // the text is handed back there (the caller owns it) and the clipboard is not touched.
+    // The number of line ends the selection spans, or -1 when nothing was copied or cut.
+    LONG CutCopySelection(bool force, int flags, HGLOBAL* block = nullptr);
+    // Pastes the CF_TEXT block (0: the clipboard's) at the caret: a stream, or one piece per
+    // line in column-block mode. The number of line ends and forced breaks, -1 when nothing
+    // was pasted. A paste that does not fit is refused before anything changes.
+    LONG Paste(HGLOBAL block = 0);
+    // One piece of pasted text into WorkBuffer, from `text` at `pos` (moved past the piece and
+    // its line end): 1 ended by a line end, -1 cut at the longest piece, 0 at the text's end.
+    int ReadPasteLine(const char* text, std::size_t size, std::size_t& pos, LONG& length, LONG limit);
 
     // The record. Other parts of the editor read and write these fields directly.
     const char* FileNameRef = nullptr;

@@ -4,12 +4,14 @@
 #include "winapi/user/Focus.h"
 #include "winapi/gdi/Gdi.h"
 #include "winapi/user/NonClient.h"
+#include "winapi/host/QtApplication.h"
 #include "winapi/host/QtValues.h"
 #include "winapi/user/VirtualKeys.h"
 #include "winapi/user/WindowRecord.h"
 #include "winapi/host/WindowSurface.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -293,4 +295,30 @@ COLORREF ShownPixel(HWND hwnd, int x, int y)
         return CLR_INVALID;
     QImage shown = client->grab(QRect(x, y, 1, 1)).toImage();
     return RgbToColor(shown.pixel(0, 0));
+}
+
+std::string HostClipboardText()
+{
+    EnsureQtApplication();
+    return QGuiApplication::clipboard()->text().toStdString();
+}
+
+void SetHostClipboardText(const std::string& utf8)
+{
+    EnsureQtApplication();
+    QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
+}
+
+bool SendKeyToOpenPopup(WORD virtualKey)
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup)
+        return false;
+    int key = virtualKey == VK_DOWN ? Qt::Key_Down
+            : virtualKey == VK_UP ? Qt::Key_Up
+            : virtualKey == VK_RETURN ? Qt::Key_Return
+            : Qt::Key_Escape;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(popup, &press);
+    return true;
 }

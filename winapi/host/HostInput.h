@@ -65,3 +65,12 @@ bool SaveWindowImageWithOpenMenu(HWND hwnd, const char* path);
 // The colour (0x00bbggrr) of a client pixel as shown on the screen (caret included);
 // CLR_INVALID outside the client area or without widgets.
 COLORREF ShownPixel(HWND hwnd, int x, int y);
+
+// The desktop's clipboard as another program sees it: its text in UTF-8, and a text put
+// there by another program (which drops what this program had given it).
+std::string HostClipboardText();
+void SetHostClipboardText(const std::string& utf8);
+
+// A key pressed while a popup menu is open, as the desktop delivers it to the popup (Down,
+// Up, Return, Esc); false when no popup is open.
+bool SendKeyToOpenPopup(WORD virtualKey);

@@ -118,6 +118,9 @@ protected:
     void CMWrap(Message& msg);
     void CMInsertModeSwitch(Message& msg);
     void CMSpellAsYouType(Message& msg);
+    // The spell check run and the dictionary loads that painting queued (SpellCheckCommands.cpp).
+    void CMSpellCheck(Message& msg);
+    void UMLoadDictionaries(Message& msg);
 
 private:
     void HideTips();

@@ -10,6 +10,8 @@
 #include "core/services/MousePointer.h"
 #include "core/services/PrivateMessages.h"
 #include "core/settings/SettingsRecords.h"
+#include "dialogs/spelling/SpellCheckDialog.h"
+#include "dialogs/spelling/SpellingServices.h"
 #include "platform/PlatformFlags.h"
 #include "shell/documents/ShellDocument.h"
 #include "shell/frame/ShellState.h"
@@ -199,6 +201,7 @@ const HandlerTable& MainFrameWindow::ClassHandlers()
         On(CommandKey(CM_SAVE_ALL), &MainFrameWindow::CmSaveAll, "Save All"),
         On(CommandKey(CM_CLOSE), &MainFrameWindow::CmClose, "Close"),
         On(CommandKey(CM_EXIT), &MainFrameWindow::CmExit, "Exit"),
+        On(CommandKey(CM_SPELL_CHECK), &MainFrameWindow::CmSpellCheck, "Check Word Spelling"),
     });
     return table;
 }
@@ -246,6 +249,7 @@ void MainFrameWindow::WMSize(Message& msg)
 
 void MainFrameWindow::CompleteStartUp()
 {
+    LoadStartUpDictionaries();
     StartUpPending = false;
     OpenCommandLineFiles();
     if (DocumentCount == 0 && Settings.ProjectSettings->EditRestoreOpenedDocuments)
@@ -254,6 +258,12 @@ void MainFrameWindow::CompleteStartUp()
     // For scripted runs: the frame closes once start-up is complete.
     if (const char* close = std::getenv("TARNEL_CLOSE_AFTER_START"); close && *close == '1')
         PostMessage(Handle, WM_CLOSE, 0, 0);
+}
+
+void MainFrameWindow::CmSpellCheck(Message&)
+{
+    if (Settings.SpellingConfig)
+        RunSpellCheckDialog(Handle, nullptr, nullptr);
 }
 
 void MainFrameWindow::EnlargeDocuments(bool all)

@@ -141,6 +141,8 @@ protected:
     void CmSaveAll(Message& msg);
     void CmClose(Message& msg);
     void CmExit(Message& msg);
+    // Check Word Spelling with no word and no file, when no document has the focus.
+    void CmSpellCheck(Message& msg);
 
 private:
     void LayOutBars();

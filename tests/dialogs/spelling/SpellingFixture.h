@@ -1,0 +1,156 @@
+// Test support for the spelling code: the shipped settings with the shipped English
+// dictionary found beside the program (as installed), the user's folder in a scratch folder,
+// small dictionaries of a test's own, and the steps that work an open dialog through its
+// message loop with real keys.
+#pragma once
+
+#include "core/initfile/InitFile.h"
+#include "core/services/FrameWindows.h"
+#include "core/settings/SettingsRecords.h"
+#include "core/words/SpellingConfig.h"
+#include "tests/support/EnvironmentVariable.h"
+#include "tests/support/ScratchFolder.h"
+#include "winapi/controls/ControlStyles.h"
+#include "winapi/dialog/Dialog.h"
+#include "winapi/host/EventLoop.h"
+#include "winapi/kernel/FileFaults.h"
+#include "winapi/user/Focus.h"
+#include "winapi/user/Queue.h"
+#include "winapi/user/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The shipped settings and dictionaries for one test. Fresh: every record read from the
+// shipped file and freed at the end. Into the records in force (a fixture's own, which it
+// frees): only the spelling and LaTeX-mode sections are read.
+class ShippedSpelling {
+public:
+    enum class Records { Fresh, InForce };
+    explicit ShippedSpelling(Records records = Records::Fresh)
+        : configHome_("XDG_CONFIG_HOME", user_.Path()), fresh_(records == Records::Fresh)
+    {
+        const std::string shipped = std::string(TARNEL_SOURCE_DIR) + "/data/tarnel.ini";
+        if (fresh_) {
+            FreeSettingsRecords();
+            AllocateFirstSettingsRecords();
+            AllocateRemainingSettingsRecords();
+            EXPECT_TRUE(CheckInitFileHeader(shipped, {}));
+            EXPECT_TRUE(LoadInitFile(shipped));
+        } else {
+            EXPECT_TRUE(CheckInitFileHeader(shipped, {}));
+            EXPECT_TRUE(ReadInitFileSection(shipped, 14));
+            EXPECT_TRUE(ReadInitFileSection(shipped, 39));
+        }
+        // The shipped word lists sit beside the program.
+        Settings.ProgramFiles->ProgramPath = std::string(TARNEL_DICTIONARY_DIR) + "/tarnel";
+    }
+    ~ShippedSpelling()
+    {
+        ClearFileFaults();
+        if (fresh_)
+            FreeSettingsRecords();
+    }
+    ShippedSpelling(const ShippedSpelling&) = delete;
+    ShippedSpelling& operator=(const ShippedSpelling&) = delete;
+
+    SpellingConfig& Config() { return *Settings.SpellingConfig; }
+    // The user's folder of dictionaries ($XDG_CONFIG_HOME/tarnel).
+    std::string UserFile(const std::string& name) const { return user_.Path() + "/tarnel/" + name; }
+    static std::string ShippedDictionary() { return std::string(TARNEL_DICTIONARY_DIR) + "/american.dic"; }
+    const ScratchFolder& Scratch() const { return user_; }
+
+    // Replaces the dictionary list by files of the given words (one per entry, written in
+    // dictionary order), each applying to every file and taking new words, loaded on first need.
+    void UseDictionaries(std::initializer_list<std::vector<std::string>> lists)
+    {
+        Config().Dictionaries.clear();
+        int n = 0;
+        for (std::vector<std::string> words : lists) {
+            std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
+                return a.size() != b.size() ? a.size() < b.size() : a < b;
+            });
+            std::string text;
+            for (const std::string& w : words)
+                text += w + "\n";
+            auto entry = std::make_unique<DictionaryEntry>();
+            entry->FilePath = user_.Write("list" + std::to_string(n++) + ".dic", text);
+            entry->AddNewWords = 1;
+            Config().Dictionaries.push_back(std::move(entry));
+        }
+    }
+
+private:
+    ScratchFolder user_;
+    EnvironmentVariable configHome_;
+    bool fresh_;
+};
+
+// Steps that work open dialogs through their message loops with real input. Each runs once
+// the innermost dialog is up with the focus inside it and the input of the step before has
+// been handled; after a step that closes its dialog, the next waits for another dialog.
+struct DialogStep {
+    std::function<void(HWND)> Do;
+    bool Closes = false;
+};
+inline DialogStep Step(std::function<void(HWND)> f) { return {std::move(f), false}; }
+inline DialogStep Closing(std::function<void(HWND)> f) { return {std::move(f), true}; }
+
+inline HWND InnermostDialog() { return OpenDialogCount() > 0 ? OpenDialog(OpenDialogCount() - 1) : 0; }
+
+inline bool InnermostDialogReady(HWND notThis)
+{
+    HWND dlg = InnermostDialog();
+    HWND focus = GetFocus();
+    return dlg && dlg != notThis && IsWindowVisible(dlg) && focus && (focus == dlg || IsChild(dlg, focus))
+        && !GetInputState();
+}
+
+inline void RunDialogSteps(std::shared_ptr<std::vector<DialogStep>> steps, std::size_t i, HWND closed, int waited)
+{
+    if (i >= steps->size())
+        return;
+    if (!InnermostDialogReady(closed)) {
+        if (waited < 2000)
+            ScheduleInMessageLoop(2, [steps, i, closed, waited] { RunDialogSteps(steps, i, closed, waited + 1); });
+        else
+            ADD_FAILURE() << "step " << i << " found no dialog to work";
+        return;
+    }
+    HWND dlg = InnermostDialog();
+    (*steps)[i].Do(dlg);
+    HWND next = (*steps)[i].Closes ? dlg : 0;
+    ScheduleInMessageLoop(0, [steps, i, next] { RunDialogSteps(steps, i + 1, next, 0); });
+}
+
+inline void DialogSteps(std::vector<DialogStep> steps)
+{
+    auto shared = std::make_shared<std::vector<DialogStep>>(std::move(steps));
+    ScheduleInMessageLoop(0, [shared] { RunDialogSteps(shared, 0, 0, 0); });
+}
+
+// The texts of a combo box's list, and its edit text.
+inline std::vector<std::string> ComboList(HWND dlg, int id)
+{
+    std::vector<std::string> rows;
+    HWND combo = GetDlgItem(dlg, id);
+    int n = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[300] = {};
+        SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        rows.emplace_back(text);
+    }
+    return rows;
+}
+inline std::string WindowText(HWND hwnd)
+{
+    char text[300] = {};
+    GetWindowText(hwnd, text, sizeof text);
+    return text;
+}

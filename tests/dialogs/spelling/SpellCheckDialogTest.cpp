@@ -65,8 +65,10 @@ TEST_F(SpellCheckDialogTest, TheCaptionSaysOKWhenTheTopSuggestionIsTheWordInItsC
         EXPECT_FALSE(Run(word, {Closing([&](HWND dlg) {
                                     caption = WindowText(dlg);
                                     rows = ComboList(dlg, Combo);
-                                    if (std::strcmp(c.word, "recieve") == 0)
+                                    if (std::strcmp(c.word, "recieve") == 0) {
+                                        PaintWithChildren(dlg);
                                         EXPECT_FALSE(SaveScreenshot(dlg, "spell-check-dialog", true).empty());
+                                    }
                                     InjectKey(VK_ESCAPE);
                                 })}));
         EXPECT_EQ(c.caption, caption);
@@ -182,7 +184,8 @@ TEST_F(SpellCheckDialogTest, SuggestionsWidenTheListAndListWordsFollowsThePatter
                }),
                Closing([&](HWND dlg) {
                    listed = ComboList(dlg, Combo);
-                   SaveScreenshot(dlg, "spell-check-dialog-list-words");
+                   PaintWithChildren(dlg);
+                   EXPECT_FALSE(SaveScreenshot(dlg, "spell-check-dialog-list-words", true).empty());
                    InjectKey(VK_ESCAPE);
                })});
     EXPECT_LE(narrow.size(), 16u);

@@ -17,6 +17,8 @@
 #include "winapi/user/Focus.h"
 #include "winapi/user/Queue.h"
 #include "winapi/user/Window.h"
+#include "winapi/user/WindowPaint.h"
+#include "winapi/user/WindowStyles.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +149,13 @@ inline std::vector<std::string> ComboList(HWND dlg, int id)
         rows.emplace_back(text);
     }
     return rows;
+}
+// Paints the window and all its children now, so that a picture of it is complete.
+inline void PaintWithChildren(HWND hwnd)
+{
+    UpdateWindow(hwnd);
+    for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        PaintWithChildren(c);
 }
 inline std::string WindowText(HWND hwnd)
 {

@@ -4,6 +4,7 @@
 #include "core/services/PrivateMessages.h"
 #include "core/settings/SettingsRecords.h"
 #include "editor/DocumentWindow.h"
+#include "editor/EditorWindow.h"
 #include "editor/SpellCheck.h"
 #include "editor/SpellScan.h"
 #include "platform/PathServices.h"
@@ -17,6 +18,8 @@ void TextBuffer::MarkMisspelledWords(LPCSTR text, HighlightStyle* styles, LONG f
                                      bool onCaretLine)
 {
     const SpellingConfig* config = Settings.SpellingConfig.get();
+    // The view re-marks the words the caret leaves only while the option is on.
+    ViewSettings.IgnoreUncompletedCurrentWord = config && config->IgnoreUncompletedWord;
     if (!SpellAsYouType || !config || !text || !styles || endColumn <= firstColumn)
         return;
     SpellRules rules = SpellRules::For(SecondNameRef, DictionaryLoading::Never);

@@ -217,8 +217,10 @@ void SpellCheckRun::Run()
             break;
         ++line_;
         pos_ = 0;
-        if (++linesDone % StatusEveryLines == 0)
+        if (++linesDone % StatusEveryLines == 0) {
+            b_.MoveTo(0, line_);  // the status bar shows how far the run is
             w_.UpdateStatus(false);
+        }
         if (PollCancel())
             stopped_ = true;
     }

@@ -9,6 +9,7 @@
 #include "winapi/user/Queue.h"
 #include "winapi/user/Window.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -156,6 +157,8 @@ void CollectSuggestions(LPCSTR word, LPCSTR fileName, SuggestionList& s, bool fu
     s.Scores.fill(SuggestionList::NoScore);
     if (!Settings.SpellingConfig)
         return;
+    // The merge needs room for 2N + 2 entries.
+    s.Wanted = std::clamp<WORD>(s.Wanted, 1, static_cast<WORD>(s.Candidates.size() / 2 - 1));
     auto work = std::make_unique<SuggestionList>(s);
     for (const std::unique_ptr<DictionaryEntry>& entry : Settings.SpellingConfig->Dictionaries) {
         if (!DictionaryAppliesTo(entry.get(), fileName))

@@ -23,6 +23,7 @@ namespace {
 
 constexpr char SpellCheckCaption[] = "Spell Check";
 constexpr LONG StatusEveryLines = 100;
+constexpr LONG PollEveryLines = 8;
 
 std::string Upper(std::string text)
 {
@@ -221,7 +222,9 @@ void SpellCheckRun::Run()
             b_.MoveTo(0, line_);  // the status bar shows how far the run is
             w_.UpdateStatus(false);
         }
-        if (PollCancel())
+        // Esc is looked for every few lines: a poll pumps the queue, which costs more than
+        // checking a line.
+        if (linesDone % PollEveryLines == 0 && PollCancel())
             stopped_ = true;
     }
     Finish();

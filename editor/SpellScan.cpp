@@ -55,6 +55,8 @@ SpellRules SpellRules::For(LPCSTR fileName, DictionaryLoading loading)
     r.FileName = fileName;
     r.Apostrophe = ApostropheOn();
     r.Loading = loading;
+    for (int c = 1; c < 256; ++c)
+        r.WordChars[static_cast<std::size_t>(c)] = WordCharWith(static_cast<char>(c), r.Apostrophe);
     return r;
 }
 
@@ -85,8 +87,7 @@ ScanHit NextWord(const SpellRules& rules, const char* text, LONG length, LONG& p
         pos = length;
         return hit;
     }
-    const bool apostrophe = rules.Apostrophe;
-    auto word = [&](LONG i) { return i < length && WordCharWith(text[i], apostrophe); };
+    auto word = [&](LONG i) { return i < length && rules.IsWordChar(text[i]); };
     auto skipWord = [&] {
         while (word(pos))
             ++pos;
@@ -152,7 +153,18 @@ bool KnownWord(SpellRules& rules, std::string_view word)
 {
     if (!rules.Config || static_cast<std::int64_t>(word.size()) < rules.Config->MinimalWordLength)
         return true;
-    return LookupWordInDictionaries(word, rules.FileName, rules.Loading, &rules.LoadWanted) >= 0;
+    if (!rules.ListsFound) {
+        for (const std::unique_ptr<DictionaryEntry>& entry : rules.Config->Dictionaries) {
+            if (DictionaryAppliesTo(entry.get(), rules.FileName, rules.Loading, &rules.LoadWanted))
+                rules.Lists.push_back(entry->Words.get());
+        }
+        rules.ListsFound = true;
+    }
+    for (const WordList* list : rules.Lists) {
+        if (LookupWordCaseVariants(word, *list) >= 0)
+            return true;
+    }
+    return false;
 }
 
 SpellLookup LookupSpelling(SpellRules& rules, const char* text, LONG length, LookupUse use)

@@ -7,7 +7,9 @@
 #include "core/words/SpellingConfig.h"
 #include "dialogs/spelling/SpellingServices.h"
 
+#include <array>
 #include <string_view>
+#include <vector>
 
 // A letter, or the apostrophe when "' is a Part of Words" is on.
 bool IsWordChar(char c);
@@ -15,14 +17,20 @@ bool IsWordChar(char c);
 // 3 any other mix.
 int WordCapitalization(std::string_view text);
 
-// The spelling rules in force for one document.
+// The spelling rules in force for one document, for one run or one painted line: the
+// dictionaries that apply are found once, at the first lookup, and the word characters are
+// a table. The lists are the settings' and must outlive the rules.
 struct SpellRules {
     const SpellingConfig* Config = nullptr;  // null: no spelling settings, every word known
     LPCSTR FileName = nullptr;               // decides the dictionaries and the TeX escape
     bool Apostrophe = false;
     DictionaryLoading Loading = DictionaryLoading::OnDemand;
     bool LoadWanted = false;                 // set by a lookup that needed a dictionary loaded
+    std::array<bool, 256> WordChars{};
+    std::vector<const WordList*> Lists;      // the applicable dictionaries, in order
+    bool ListsFound = false;
 
+    bool IsWordChar(char c) const { return WordChars[static_cast<unsigned char>(c)]; }
     static SpellRules For(LPCSTR fileName, DictionaryLoading loading);
 };
 

@@ -215,9 +215,7 @@ void BM_MarkMisspelledWordsPerLine(benchmark::State& state)
         }
     }
     state.counters["lines"] = static_cast<double>(lines.size());
-    state.counters["us_per_line"] = benchmark::Counter(static_cast<double>(lines.size()) * 1e-6,
-                                                       benchmark::Counter::kIsIterationInvariantRate
-                                                           | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * lines.size()));
 }
 BENCHMARK(BM_MarkMisspelledWordsPerLine)->Unit(benchmark::kMicrosecond);
 

@@ -114,20 +114,20 @@ bool DictionaryAppliesTo(DictionaryEntry* entry, LPCSTR fileName, DictionaryLoad
 {
     if (!entry)
         return false;
+    auto filterPasses = [&] {
+        std::string type(FileTypeOf(fileName));
+        return !entry->ApplyFileFilters || MatchFileTypes(entry->FileFilter.c_str(), type.c_str());
+    };
     if (!entry->Words && !entry->UseOnlyIfLoaded) {
         if (loading == DictionaryLoading::Never) {
-            if (loadWanted)
+            // Only a dictionary the file would use is worth loading later.
+            if (loadWanted && filterPasses())
                 *loadWanted = true;
             return false;
         }
         LoadDictionaryEntry(*entry);
     }
-    if (!entry->Words)
-        return false;
-    if (!entry->ApplyFileFilters)
-        return true;
-    std::string type(FileTypeOf(fileName));
-    return MatchFileTypes(entry->FileFilter.c_str(), type.c_str());
+    return entry->Words && filterPasses();
 }
 
 LONG LookupWordInDictionaries(LPCSTR word, LPCSTR fileName)

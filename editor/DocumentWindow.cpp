@@ -301,6 +301,39 @@ const HandlerTable& DocumentWindow::ClassHandlers()
         On(CommandKey(CM_CLOSE_DELIMITERS_SLOW), &DocumentWindow::CMCheckDelimiters, "close the open delimiters slowly"),
         On(CommandKey(CM_MATCH_DELIMITER), &DocumentWindow::CMMatchDelimiter, "jump to the matching delimiter"),
         On(CommandKey(CM_EXECUTE_ACTIVE_STRINGS), &DocumentWindow::CMExecuteActiveStrings, "run the active strings at the caret"),
+        On(UM_MACRO_DIALOG_STATE, &DocumentWindow::UMMacroDialogState, "a macro dialog opened, closed or attached"),
+        On(UM_INSERT_ITEM_TEXT, &DocumentWindow::UMInsertItemText, "a list item's text typed at the caret"),
+        On(UM_FOLLOW_ITEM, &DocumentWindow::UMFollowItem, "select and centre a gathered item's line"),
+        On(UM_GATHER_ITEMS, &DocumentWindow::UMGatherItems, "gather lines or delimited items for the macro dialog"),
+        On(UM_GET_TEXT_BLOCK, &DocumentWindow::UMGetTextBlock, "the selection or the text as a block"),
+        On(UM_INSERT_TEXT_BLOCK, &DocumentWindow::UMInsertTextBlock, "paste a block at the caret"),
+        On(UM_GOTO_COLUMN, &DocumentWindow::UMGotoColumn, "caret to a column"),
+        On(UM_GOTO_LINE, &DocumentWindow::UMGotoLine, "caret to a line"),
+        On(UM_SELECT_LINE, &DocumentWindow::UMSelectLine, "select to the start of the next line"),
+        On(UM_SET_SELECTION_MODE, &DocumentWindow::UMSetSelectionMode, "anchor a selection of a text mode"),
+        On(UM_SET_BOOKMARK, &DocumentWindow::UMSetBookmark, "store a bookmark"),
+        On(UM_GOTO_BOOKMARK, &DocumentWindow::UMGotoBookmark, "go to a bookmark"),
+        On(UM_SET_EXTENSION, &DocumentWindow::UMSetExtension, "change the file name's extension"),
+        On(UM_INSERT_FILE, &DocumentWindow::UMInsertFile, "insert a file between whole lines"),
+        On(UM_INSERT_STRING, &DocumentWindow::UMInsertString, "insert a text at the caret"),
+        On(UM_NEW_LINE, &DocumentWindow::UMNewLine, "split the line at the caret"),
+        On(UM_NEW_LINE_IF_NOT_AT_START, &DocumentWindow::UMNewLine, "split the line unless at its start"),
+        On(UM_SET_MODIFIED, &DocumentWindow::UMSetStatusBit, "set or clear Modified"),
+        On(UM_SET_READ_ONLY, &DocumentWindow::UMSetStatusBit, "set or clear Read-only"),
+        On(UM_SET_NEW_STATUS, &DocumentWindow::UMSetStatusBit, "set or clear New"),
+        On(UM_SET_WATCH_FILE, &DocumentWindow::UMSetWatchFile, "watch the file on disk"),
+        On(UM_BEGIN_UNDO_GROUP, &DocumentWindow::UMUndoGroup, "open an undo group"),
+        On(UM_END_UNDO_GROUP, &DocumentWindow::UMUndoGroup, "close an undo group"),
+        On(UM_SKIP_BLANKS, &DocumentWindow::UMSkipBlanks, "caret over blanks"),
+        On(UM_SKIP_NONBLANKS, &DocumentWindow::UMSkipBlanks, "caret over non-blanks"),
+        On(UM_SURROUND_SELECTION, &DocumentWindow::UMSurroundSelection, "replace and insert around the selection"),
+        On(UM_SURROUND_SELECTION_END, &DocumentWindow::UMSurroundSelection, "insert around the selection"),
+        On(UM_SELECT_WORD_AT_CARET, &DocumentWindow::UMSelectWordAtCaret, "select the word at the caret"),
+        On(UM_POSITION_CARET_LINE, &DocumentWindow::UMPositionCaretLine, "caret line to the centre, bottom or top"),
+        On(UM_SET_MARGIN_FROM_WIDTH, &DocumentWindow::UMSetMarginFromWidth, "right margin from the window's width"),
+        On(UM_PRINT_BEGIN, &DocumentWindow::UMPrintBegin, "printing starts: the lines to print"),
+        On(UM_PRINT_END, &DocumentWindow::UMPrintEnd, "printing ends"),
+        On(UM_PRINT_NEXT_PAGE, &DocumentWindow::UMPrintNextPage, "whether more lines are to print"),
         On(WM_KEYDOWN, &DocumentWindow::WMKeyDown, "key bindings of the user's menus"),
         On(WM_KEYUP, &DocumentWindow::WMKeyUp, "key bindings of the user's menus"),
         On(WM_SYSKEYDOWN, &DocumentWindow::WMSysKeyDown, "key bindings with Alt"),
@@ -529,6 +562,7 @@ void DocumentWindow::WMDestroy(Message& msg)
             SendMessage(FrameHandle, UM_UPDATE_RECENT_FILES, Handle, reinterpret_cast<LPARAM>(&entry));
         }
     }
+    ReleaseMacroDialog();
     WatchFile = HasFocus = ActiveChild = false;
     if (LogDocumentWindow == this)
         LogDocumentWindow = nullptr;

@@ -78,11 +78,11 @@ TEST_F(SpellCheckTest, TheRunOffersEachUnknownWordInOrderAndActsOnTheAnswers)
         .OpenAndPress('Y')           // add "Zork"?
         .OpenAndPress('Y')           // remove the repeated "the"?
         .OpenAndPress(VK_RETURN);    // the statistics
-    DialogSteps({
+    RunDialogSteps({
         Offered([](HWND) { Type("this"); InjectKey('R', kAlt); }),   // replaced once
         Offered([](HWND) { Type("small"); InjectKey('G', kAlt); }),  // and everywhere after
         Offered([](HWND) { Type("house"); InjectKey('D', kAlt); }, false),
-        Closing([](HWND) { Type("exampel"); InjectKey('I', kAlt); }),
+        ClosingStep([](HWND) { Type("exampel"); InjectKey('I', kAlt); }),
         Offered([](HWND) { InjectKey(VK_RETURN); }),  // the deleted "house": OK goes on
         Offered([](HWND) { InjectKey('A', kAlt); }),
         Offered([](HWND) { InjectKey(VK_RETURN); }),  // "house" once more
@@ -157,7 +157,7 @@ TEST_F(SpellCheckTest, SmallScopesASelectedWordAndSubstitutions)
     // A selected word (blanks around it allowed) goes to the dialog without statistics, and
     // the replacement takes its capitals.
     select(0, 0, 4, 0);
-    DialogSteps({Offered([](HWND) {
+    RunDialogSteps({Offered([](HWND) {
         Type("the");
         InjectKey('R', kAlt);
     })});
@@ -178,7 +178,7 @@ TEST_F(SpellCheckTest, SmallScopesASelectedWordAndSubstitutions)
     boxes.Answer(IDOK);
     b.SelectionMode = 0;
     b.MoveTo(0, 2);
-    DialogSteps({Offered([](HWND) { InjectKey(VK_RETURN); })});
+    RunDialogSteps({Offered([](HWND) { InjectKey(VK_RETURN); })});
     SendMessage(doc->Handle, WM_COMMAND, CM_SPELL_CHECK, 0);
     EXPECT_EQ((std::vector<std::string>{"xyzzy"}), offered);
     EXPECT_EQ(" xyzzy", std::string(b.GetLineText(2)));

@@ -32,7 +32,7 @@ protected:
     {
         char buffer[SpellingWordBufferSize] = {};
         std::strncpy(buffer, word.c_str(), sizeof buffer - 1);
-        DialogSteps(std::move(steps));
+        RunDialogSteps(std::move(steps));
         bool ok = RunSpellCheckDialog(0, word.empty() ? nullptr : buffer, file);
         word = buffer;
         return ok;
@@ -62,7 +62,7 @@ TEST_F(SpellCheckDialogTest, TheCaptionSaysOKWhenTheTopSuggestionIsTheWordInItsC
     for (const Case& c : cases) {
         std::string word = c.word, caption;
         std::vector<std::string> rows;
-        EXPECT_FALSE(Run(word, {Closing([&](HWND dlg) {
+        EXPECT_FALSE(Run(word, {ClosingStep([&](HWND dlg) {
                                     caption = WindowText(dlg);
                                     rows = ComboList(dlg, Combo);
                                     if (std::strcmp(c.word, "recieve") == 0) {
@@ -82,7 +82,7 @@ TEST_F(SpellCheckDialogTest, TheCaptionSaysOKWhenTheTopSuggestionIsTheWordInItsC
 TEST_F(SpellCheckDialogTest, ReplaceAndGlobalReplaceGiveTheTextAndGlobalReplaceRemembersIt)
 {
     std::string word = "teh";
-    EXPECT_TRUE(Run(word, {Closing([](HWND) {
+    EXPECT_TRUE(Run(word, {ClosingStep([](HWND) {
                                Type("tea");
                                InjectKey('R', kAlt);
                            })}));
@@ -91,7 +91,7 @@ TEST_F(SpellCheckDialogTest, ReplaceAndGlobalReplaceGiveTheTextAndGlobalReplaceR
 
     for (const char* text : {"then", "the"}) {
         word = "teh";
-        EXPECT_TRUE(Run(word, {Closing([text](HWND) {
+        EXPECT_TRUE(Run(word, {ClosingStep([text](HWND) {
                                    Type(text);
                                    InjectKey('G', kAlt);
                                })}));
@@ -104,7 +104,7 @@ TEST_F(SpellCheckDialogTest, ReplaceAndGlobalReplaceGiveTheTextAndGlobalReplaceR
     EXPECT_STREQ("the", c.SubstitutionReplacements->Get(0));
 
     word = "";  // opened without a word, as the frame does: no replacing
-    EXPECT_FALSE(Run(word, {Closing([](HWND dlg) {
+    EXPECT_FALSE(Run(word, {ClosingStep([](HWND dlg) {
                                 EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, 112)));
                                 EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, 113)));
                                 EXPECT_EQ("Check Word Spelling", WindowText(dlg));
@@ -120,7 +120,7 @@ TEST_F(SpellCheckDialogTest, AddAsksWithConfirmAndACancelAddsNothingButCloses)
     {
         BoxAnswers boxes;
         boxes.OpenAndPress(VK_ESCAPE);
-        EXPECT_TRUE(Run(word, {Closing([](HWND dlg) {
+        EXPECT_TRUE(Run(word, {ClosingStep([](HWND dlg) {
                                    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, 115)));
                                    InjectKey('A', kAlt);
                                })}));
@@ -133,14 +133,14 @@ TEST_F(SpellCheckDialogTest, AddAsksWithConfirmAndACancelAddsNothingButCloses)
     {
         BoxAnswers boxes;
         boxes.OpenAndPress('Y');
-        EXPECT_TRUE(Run(word, {Closing([](HWND) { InjectKey('A', kAlt); })}));
+        EXPECT_TRUE(Run(word, {ClosingStep([](HWND) { InjectKey('A', kAlt); })}));
     }
     EXPECT_GE(LookupWordInDictionaries("Tarnelish", "paper.tex"), 0);
     EXPECT_TRUE(spelling->Config().Dictionaries[1]->Modified);
     EXPECT_FALSE(spelling->Config().Dictionaries[0]->Modified);
     // With no dictionary that takes new words for the file, Add is off.
     word = "Tarnelish";
-    EXPECT_FALSE(Run(word, {Closing([](HWND dlg) {
+    EXPECT_FALSE(Run(word, {ClosingStep([](HWND dlg) {
                                 EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, 115)));
                                 InjectKey(VK_ESCAPE);
                             })},
@@ -152,17 +152,17 @@ TEST_F(SpellCheckDialogTest, DeleteKeepsTheDialogOpenAndOptionsAreKeptOnlyByOK)
     spelling->Config().ConfirmRemove = 0;
     spelling->Config().Double = 1;
     std::string word = "zebra";
-    EXPECT_TRUE(Run(word, {Step([](HWND) { InjectKey('D', kAlt); }),
-                           Step([](HWND dlg) {
+    EXPECT_TRUE(Run(word, {WorkStep([](HWND) { InjectKey('D', kAlt); }),
+                           WorkStep([](HWND dlg) {
                                EXPECT_TRUE(IsWindow(dlg)) << "Delete leaves the dialog open";
                                SendMessage(GetDlgItem(dlg, 119), BM_SETCHECK, 0, 0);  // "Double" off
                            }),
-                           Closing([](HWND) { InjectKey(VK_RETURN); })}));
+                           ClosingStep([](HWND) { InjectKey(VK_RETURN); })}));
     EXPECT_EQ("zebra", word) << "OK keeps the word";
     EXPECT_LT(LookupWordInDictionaries("zebra", "paper.tex"), 0);
     EXPECT_TRUE(spelling->Config().Dictionaries[0]->Modified);
     EXPECT_FALSE(spelling->Config().Double) << "stored by OK";
-    EXPECT_FALSE(Run(word, {Closing([](HWND dlg) {
+    EXPECT_FALSE(Run(word, {ClosingStep([](HWND dlg) {
                                 SendMessage(GetDlgItem(dlg, 119), BM_SETCHECK, 1, 0);
                                 InjectKey(VK_ESCAPE);
                             })}));
@@ -173,16 +173,16 @@ TEST_F(SpellCheckDialogTest, SuggestionsWidenTheListAndListWordsFollowsThePatter
 {
     std::string word = "bat";
     std::vector<std::string> narrow, wide, listed;
-    Run(word, {Step([&](HWND dlg) {
+    Run(word, {WorkStep([&](HWND dlg) {
                    narrow = ComboList(dlg, Combo);
                    InjectKey('S', kAlt);
                }),
-               Step([&](HWND dlg) {
+               WorkStep([&](HWND dlg) {
                    wide = ComboList(dlg, Combo);
                    Type("th?");
                    InjectKey('L', kAlt);
                }),
-               Closing([&](HWND dlg) {
+               ClosingStep([&](HWND dlg) {
                    listed = ComboList(dlg, Combo);
                    PaintWithChildren(dlg);
                    EXPECT_FALSE(SaveScreenshot(dlg, "spell-check-dialog-list-words", true).empty());

@@ -1,13 +1,13 @@
 // Test support for the spelling code: the shipped settings with the shipped English
 // dictionary found beside the program (as installed), the user's folder in a scratch folder,
-// small dictionaries of a test's own, and the steps that work an open dialog through its
-// message loop with real keys.
+// small dictionaries of a test's own, and reading a dialog's combo box and texts.
 #pragma once
 
 #include "core/initfile/InitFile.h"
 #include "core/services/FrameWindows.h"
 #include "core/settings/SettingsRecords.h"
 #include "core/words/SpellingConfig.h"
+#include "tests/support/DialogSteps.h"
 #include "tests/support/EnvironmentVariable.h"
 #include "tests/support/ScratchFolder.h"
 #include "winapi/controls/ControlStyles.h"
@@ -93,49 +93,6 @@ private:
     EnvironmentVariable configHome_;
     bool fresh_;
 };
-
-// Steps that work open dialogs through their message loops with real input. Each runs once
-// the innermost dialog is up with the focus inside it and the input of the step before has
-// been handled; after a step that closes its dialog, the next waits for another dialog.
-struct DialogStep {
-    std::function<void(HWND)> Do;
-    bool Closes = false;
-};
-inline DialogStep Step(std::function<void(HWND)> f) { return {std::move(f), false}; }
-inline DialogStep Closing(std::function<void(HWND)> f) { return {std::move(f), true}; }
-
-inline HWND InnermostDialog() { return OpenDialogCount() > 0 ? OpenDialog(OpenDialogCount() - 1) : 0; }
-
-inline bool InnermostDialogReady(HWND notThis)
-{
-    HWND dlg = InnermostDialog();
-    HWND focus = GetFocus();
-    return dlg && dlg != notThis && IsWindowVisible(dlg) && focus && (focus == dlg || IsChild(dlg, focus))
-        && !GetInputState();
-}
-
-inline void RunDialogSteps(std::shared_ptr<std::vector<DialogStep>> steps, std::size_t i, HWND closed, int waited)
-{
-    if (i >= steps->size())
-        return;
-    if (!InnermostDialogReady(closed)) {
-        if (waited < 2000)
-            ScheduleInMessageLoop(2, [steps, i, closed, waited] { RunDialogSteps(steps, i, closed, waited + 1); });
-        else
-            ADD_FAILURE() << "step " << i << " found no dialog to work";
-        return;
-    }
-    HWND dlg = InnermostDialog();
-    (*steps)[i].Do(dlg);
-    HWND next = (*steps)[i].Closes ? dlg : 0;
-    ScheduleInMessageLoop(0, [steps, i, next] { RunDialogSteps(steps, i + 1, next, 0); });
-}
-
-inline void DialogSteps(std::vector<DialogStep> steps)
-{
-    auto shared = std::make_shared<std::vector<DialogStep>>(std::move(steps));
-    ScheduleInMessageLoop(0, [shared] { RunDialogSteps(shared, 0, 0, 0); });
-}
 
 // The texts of a combo box's list, and its edit text.
 inline std::vector<std::string> ComboList(HWND dlg, int id)

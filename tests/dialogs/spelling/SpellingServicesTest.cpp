@@ -113,8 +113,9 @@ TEST_F(SpellingServicesTest, MergedSuggestionsAreInScoreOrderWithTheEarlierDicti
     int theres = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         theres += rows[i].first == "there";
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(rows[i - 1].second, rows[i].second) << "ascending scores at " << i;
+        }
     }
     EXPECT_EQ(1, theres) << "the same text at the same score is listed once";
     for (const char* w : {"these", "thee"})

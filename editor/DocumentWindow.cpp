@@ -12,6 +12,7 @@
 #include "core/text/PathUtils.h"
 #include "editor/BufferSettings.h"
 #include "editor/ParagraphCommands.h"
+#include "editor/SpellCheck.h"
 #include "platform/PathServices.h"
 #include "winapi/kernel/Clock.h"
 #include "winapi/user/Caret.h"
@@ -94,8 +95,7 @@ DocumentWindow::DocumentWindow(Window* parent, WORD untitledNumber, LPCSTR fileN
         | (Scroller->HasHScrollBar ? WS_HSCROLL : 0) | (Scroller->HasVScrollBar ? WS_VSCROLL : 0);
     std::string name = fileName ? std::string(fileName) : FileName;
     SetFileName(name.c_str(), false, false);
-    // Spell as you type starts off; the spelling options switch it on by the file's type.
-    Buffer.SpellAsYouType = false;
+    Buffer.SpellAsYouType = SpellAsYouTypeApplies(ShortName);
 }
 
 DocumentWindow::~DocumentWindow()
@@ -433,6 +433,8 @@ const HandlerTable& DocumentWindow::ClassHandlers()
         On(CommandKey(CM_SPELL_AS_YOU_TYPE_ON), &DocumentWindow::CMSpellAsYouType, "spell as you type on"),
         On(CommandKey(CM_SPELL_AS_YOU_TYPE_OFF), &DocumentWindow::CMSpellAsYouType, "spell as you type off"),
         On(CommandKey(CM_SPELL_AS_YOU_TYPE_TOGGLE), &DocumentWindow::CMSpellAsYouType, "spell as you type toggle"),
+        On(CommandKey(CM_SPELL_CHECK), &DocumentWindow::CMSpellCheck, "spell check the selection or to the end"),
+        On(UM_LOAD_DICTIONARIES, &DocumentWindow::UMLoadDictionaries, "load the dictionaries painting needed"),
     });
     return table;
 }

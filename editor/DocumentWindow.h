@@ -175,6 +175,9 @@ protected:
     void CMWrap(Message& msg);
     void CMInsertModeSwitch(Message& msg);
     void CMSpellAsYouType(Message& msg);
+    // The spell check run and the dictionary loads that painting queued (SpellCheckCommands.cpp).
+    void CMSpellCheck(Message& msg);
+    void UMLoadDictionaries(Message& msg);
 
     // The mouse (DocumentMouse.cpp, MouseDrag.cpp).
     void WMLButtonDown(Message& msg);

@@ -131,6 +131,8 @@ protected:
     void WMPaint(Message& msg);
     void UMAfterPaint(Message& msg);
     void WMChar(Message& msg);
+    // The highlighting styles with the spelling marks over them (SpellAsYouType.cpp).
+    void ScanLineStyles(LPCSTR text, LONG firstColumn, LONG count, HighlightStyle* styles) override;
 
 private:
     void WrapAtMargin();

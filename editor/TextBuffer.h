@@ -5,6 +5,7 @@
 // blocks and undo records; it only observes its owner window and its view (`Scroller`).
 #pragma once
 
+#include "core/highlight/HighlightingSet.h"
 #include "editor/BufferView.h"
 #include "editor/LineHeap.h"
 #include "editor/UndoRecord.h"
@@ -152,6 +153,13 @@ public:
     bool KeepOwnLineEnds = false;
     char LineBuffer[LineBufferSize] = {};
     char WorkBuffer[LineBufferSize] = {};
+
+    // Spell-as-you-type: gives the columns firstColumn..endColumn - 1 of the line's styles the
+    // error style where an unknown word lies (SpellAsYouType.cpp). Painting never loads a
+    // dictionary: one that is needed is loaded after the paint (UM_LOAD_DICTIONARIES to the
+    // owner window, at most one pending), and its word counts as unknown until then.
+    void MarkMisspelledWords(LPCSTR text, HighlightStyle* styles, LONG firstColumn, LONG endColumn, bool onCaretLine);
+    bool DictionaryLoadQueued = false;
 
     // Undoing a case toggle calls this with the buffer; the formatting module installs it.
     static void (*ToggleCaseReplay)(TextBuffer&);

@@ -93,6 +93,8 @@ constexpr UINT UM_DROP_BLOCK = 0x43D;          // drop the dragged selection at 
 // search went past the end: the frame moves to the next document, which searches from its start
 constexpr UINT UM_SEARCH_NEXT_DOCUMENT = 0x43F;
 constexpr UINT UM_AFTER_PAINT = 0x440;         // posted by painting to itself: repaint the caret cell
+// posted by painting to itself: load the dictionaries its spelling marks needed, then repaint
+constexpr UINT UM_LOAD_DICTIONARIES = 0x44F;
 
 // ---- Macro dialogs and item gathering --------------------------------------------------------
 

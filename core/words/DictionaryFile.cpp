@@ -61,9 +61,10 @@ public:
     }
 
     // The file ended: an entry without a line end is stored like any other.
-    void Finish()
+    // A read that failed drops the entry it was in: its end may not have been read.
+    void Finish(bool readWhole)
     {
-        if (inEntry_)
+        if (inEntry_ && readWhole)
             EndEntry();
         ShowProgressCount(words_, WordsText);
     }
@@ -173,7 +174,7 @@ bool ReadDictionaryFile(LPCSTR fileName, WordList& list)
     LONG n = 0;
     while (!reader.Failed() && (n = ApiLRead(file, block.data(), static_cast<LONG>(block.size()))) > 0)
         reader.Block(block.data(), static_cast<std::size_t>(n));
-    reader.Finish();
+    reader.Finish(n >= 0);
     ApiLClose(file);
     return n >= 0 && !reader.Failed();
 }

@@ -2,8 +2,11 @@
 
 #include "core/initfile/InitFileReader.h"
 #include "core/initfile/InitFileWriter.h"
+#include "core/services/FrameWindows.h"
+#include "core/services/MessageBoxes.h"
 #include "core/settings/SettingsRecords.h"
 #include "core/words/DictionaryFile.h"
+#include "winapi/user/MessageBox.h"
 
 #include <algorithm>
 #include <limits>
@@ -100,6 +103,19 @@ void BuildSpellIgnoreTables(SpellingConfig& config, bool withEnvironments)
     }
 }
 
+namespace {
+// A partly read list written over its file would lose the words that were not read.
+bool MayWriteOver(const DictionaryEntry& entry)
+{
+    if (!entry.IncompletelyRead)
+        return true;
+    std::string text = "The Dictionary was not read completely:\r\n   \"" + DictionaryFileToWrite(entry.FilePath.c_str())
+        + "\"\r\nSaving it replaces the file by the words that were read; the others are lost.\r\nSave it anyway?";
+    HWND owner = FrameAlive ? FrameHandle : 0;
+    return RunMessageBox(owner, text.c_str(), CaptionWarning, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+}
+}  // namespace
+
 bool WriteModifiedDictionaries()
 {
     if (!Settings.SpellingConfig)
@@ -108,10 +124,14 @@ bool WriteModifiedDictionaries()
     for (const std::unique_ptr<DictionaryEntry>& entry : Settings.SpellingConfig->Dictionaries) {
         if (!entry || !entry->Modified || !entry->Words)
             continue;
+        if (!MayWriteOver(*entry)) {
+            allWritten = false;
+            continue;
+        }
         bool written = false;
         bool goOn = WriteDictionary(entry->FilePath.c_str(), *entry->Words, &written);
         if (written)
-            entry->Modified = 0;
+            entry->Modified = entry->IncompletelyRead = 0;
         allWritten = allWritten && written;
         if (!goOn)
             return false;

@@ -31,6 +31,9 @@ struct DictionaryEntry {
     std::string FilePath;    // may hold %-parameters; see DictionaryPaths.h
     std::string FileFilter;  // file types as MatchFileTypes takes them
     Boolean8 Modified = 0;   // the list differs from the file
+    // The file exists but could not be read whole: the list holds only part of it, so it is
+    // never written over the file without the user's consent.
+    Boolean8 IncompletelyRead = 0;
     std::unique_ptr<WordList> Words;  // null while not loaded
 };
 
@@ -91,7 +94,8 @@ void FreeSpellingConfig(std::unique_ptr<SpellingConfig>& config);
 void BuildSpellIgnoreTables(SpellingConfig& config, bool withEnvironments);
 
 // Writes every modified, loaded dictionary of Settings.SpellingConfig; an entry stays
-// modified unless its file was written. False when one was not written.
+// modified unless its file was written. One that was read incompletely is written only when
+// the user agrees. False when one was not written.
 bool WriteModifiedDictionaries();
 
 // Section 39; the ignore tables are built after a faultless read.

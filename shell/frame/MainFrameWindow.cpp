@@ -11,6 +11,8 @@
 #include "core/services/PrivateMessages.h"
 #include "core/settings/SettingsRecords.h"
 #include "dialogs/prompts/FileDialogs.h"
+#include "dialogs/spelling/SpellCheckDialog.h"
+#include "dialogs/spelling/SpellingServices.h"
 #include "platform/PlatformFlags.h"
 #include "shell/bars/StatusBarWindow.h"
 #include "shell/bars/ToolBarAppearanceDialog.h"
@@ -225,6 +227,7 @@ const HandlerTable& MainFrameWindow::ClassHandlers()
         On(CommandKey(CM_SET_DIRECTORY), &MainFrameWindow::CmSetDirectory, "Set Directory"),
         On(CommandKey(CM_NEXT_LOG_ERROR), &MainFrameWindow::CmNextLogError, "Next LaTeX Error"),
         On(UM_SEARCH_NEXT_DOCUMENT, &MainFrameWindow::UMSearchNextDocument, "a search goes on in the next document"),
+        On(CommandKey(CM_SPELL_CHECK), &MainFrameWindow::CmSpellCheck, "Check Word Spelling"),
     });
     return table;
 }
@@ -279,6 +282,7 @@ void MainFrameWindow::WMSize(Message& msg)
 
 void MainFrameWindow::CompleteStartUp()
 {
+    LoadStartUpDictionaries();
     StartUpPending = false;
     OpenCommandLineFiles();
     if (DocumentCount == 0 && Settings.ProjectSettings->EditRestoreOpenedDocuments)
@@ -303,6 +307,12 @@ void MainFrameWindow::CloseAfterStart()
     std::fprintf(stderr, "Tarnel: started, painted and idle after %llu ms\n",
                  static_cast<unsigned long long>(MillisecondsSinceStart()));
     PostMessage(Handle, WM_CLOSE, 0, 0);
+}
+
+void MainFrameWindow::CmSpellCheck(Message&)
+{
+    if (Settings.SpellingConfig)
+        RunSpellCheckDialog(Handle, nullptr, nullptr);
 }
 
 void MainFrameWindow::EnlargeDocuments(bool all)

@@ -154,6 +154,8 @@ protected:
     void CmSetDirectory(Message& msg);
     void CmNextLogError(Message& msg);
     void UMSearchNextDocument(Message& msg);
+    // Check Word Spelling with no word and no file, when no document has the focus.
+    void CmSpellCheck(Message& msg);
 
 private:
     void LayOutBars();

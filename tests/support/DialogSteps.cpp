@@ -6,6 +6,8 @@
 #include "winapi/user/Queue.h"
 #include "winapi/user/Window.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace {
@@ -29,7 +31,31 @@ void RunStep(std::shared_ptr<std::vector<std::function<void()>>> steps, std::siz
     (*steps)[index]();
     ScheduleInMessageLoop(0, [steps, index] { RunStep(steps, index + 1, 0); });
 }
+HWND InnermostDialog() { return OpenDialogCount() > 0 ? OpenDialog(OpenDialogCount() - 1) : 0; }
+
+void RunDialogStep(std::shared_ptr<std::vector<DialogStep>> steps, std::size_t i, HWND closed, int waited)
+{
+    if (i >= steps->size())
+        return;
+    if (!DialogReady() || InnermostDialog() == closed) {
+        if (waited < 2000)
+            ScheduleInMessageLoop(2, [steps, i, closed, waited] { RunDialogStep(steps, i, closed, waited + 1); });
+        else
+            ADD_FAILURE() << "step " << i << " found no dialog to work";
+        return;
+    }
+    HWND dlg = InnermostDialog();
+    (*steps)[i].Do(dlg);
+    HWND next = (*steps)[i].Closes ? dlg : 0;
+    ScheduleInMessageLoop(0, [steps, i, next] { RunDialogStep(steps, i + 1, next, 0); });
+}
 }  // namespace
+
+void RunDialogSteps(std::vector<DialogStep> steps)
+{
+    auto shared = std::make_shared<std::vector<DialogStep>>(std::move(steps));
+    ScheduleInMessageLoop(0, [shared] { RunDialogStep(shared, 0, 0, 0); });
+}
 
 void RunStepsInModalLoop(std::vector<std::function<void()>> steps)
 {

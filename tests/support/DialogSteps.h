@@ -3,7 +3,20 @@
 // input of the step before has been handled.
 #pragma once
 
+#include "winapi/base/Types.h"
+
 #include <functional>
 #include <vector>
 
 void RunStepsInModalLoop(std::vector<std::function<void()>> steps);
+
+// Steps over several dialogs in a row (a run that opens one dialog after another): each step
+// gets the innermost dialog; after a step that closes its dialog the next one waits for
+// another dialog. A step that finds no dialog within a few seconds fails the test.
+struct DialogStep {
+    std::function<void(HWND)> Do;
+    bool Closes = false;
+};
+inline DialogStep WorkStep(std::function<void(HWND)> f) { return {std::move(f), false}; }
+inline DialogStep ClosingStep(std::function<void(HWND)> f) { return {std::move(f), true}; }
+void RunDialogSteps(std::vector<DialogStep> steps);

@@ -5,6 +5,8 @@
 #include "core/settings/LayoutSettings.h"
 #include "core/settings/SettingsRecords.h"
 #include "editor/DocumentWindow.h"
+#include "platform/CommonDialogApi.h"
+#include "platform/PlatformFlags.h"
 #include "shell/printing/PrintProgressDialog.h"
 #include "winapi/gdi/Gdi.h"
 #include "winapi/kernel/GlobalMemory.h"
@@ -26,6 +28,27 @@ void FreeHandles(PRINTDLG& pd)
     if (pd.hDevNames)
         GlobalFree(pd.hDevNames);
     pd.hDevMode = pd.hDevNames = 0;
+}
+
+// The dialog through the bridge's 32-bit record when the bridge is up, else the 16-bit one;
+// the two return the same.
+BOOL RunDialog(PRINTDLG& pd)
+{
+    if (!Platform().BridgeLoaded || !Platform().Win32ApiUsable)
+        return PrintDlg(&pd);
+    PRINTDLG32 r{};
+    r.hwndOwner = pd.hwndOwner;
+    r.hDevMode = pd.hDevMode;
+    r.hDevNames = pd.hDevNames;
+    r.Flags = pd.Flags;
+    r.nCopies = pd.nCopies;
+    BOOL ok = ApiPrintDlg(&r);
+    pd.Flags = r.Flags;
+    pd.nCopies = static_cast<WORD>(r.nCopies);
+    pd.hDevMode = static_cast<HGLOBAL>(r.hDevMode);
+    pd.hDevNames = static_cast<HGLOBAL>(r.hDevNames);
+    pd.hDC = static_cast<HDC>(r.hDC);
+    return ok;
 }
 }  // namespace
 
@@ -72,7 +95,7 @@ bool RunPrintDialog(PrintRequest& request, HDC& dc)
     }
     pd.Flags |= request.SelectionOnly ? PD_SELECTION : PD_NOSELECTION;
     SetPrintFileName(DefaultPrintFile(request.DocumentName));
-    if (!PrintDlg(&pd)) {
+    if (!RunDialog(pd)) {
         if (DWORD error = CommDlgExtendedError()) {
             std::string text = error == PDERR_NODEFAULTPRN
                                    ? "No Printer is Available."

@@ -299,25 +299,52 @@ TEST_F(PrintDocumentTest, CancelAbortsTheJobAndLeavesNoPdf)
     EXPECT_EQ(-1, doc->PrintLine) << "the document heard that printing ended";
 }
 
-TEST_F(PrintDocumentTest, AnUnwritablePdfShowsTheSpoolerErrorInTheDialog)
+TEST_F(PrintDocumentTest, APageOfTextCompletesAndTheDialogClosesItself)
+{
+    const std::string path = WriteTexFile("short.tex", "\\documentclass{article}\n\\begin{document}\nShort.\n");
+    DocumentWindow* doc = Open(path);
+    ASSERT_NE(nullptr, doc);
+    std::string status, page;
+    HWND dialog = 0;
+    RunStepsInModalLoop({[&] {
+        dialog = GetActiveWindow();
+        PumpUntil([&] { return ItemText(dialog, 111) == "Printing Completed"; });
+        status = ItemText(dialog, 111);
+        page = ItemText(dialog, 113);
+    }});
+    EXPECT_TRUE(PrintDocument(Request(doc, path)));
+    EXPECT_EQ("Printing Completed", status);
+    EXPECT_EQ("Page  1", page);
+    EXPECT_FALSE(IsWindow(dialog)) << "closed by itself";
+    EXPECT_EQ(1u, PdfPages(path + ".pdf").size());
+}
+
+// The spooler error stays in the dialog, which never reports success: when the file cannot
+// be begun, and when the finished file cannot take its name (the last step of the job).
+TEST_F(PrintDocumentTest, ASpoolerErrorStaysInTheDialogAndIsNoSuccess)
 {
     const std::string path = WriteTexFile("short.tex", "\\documentclass{article}\n");
     DocumentWindow* doc = Open(path);
     ASSERT_NE(nullptr, doc);
     folder.Write("plain", "a file, not a folder");
-    std::string status;
-    bool stillOpen = false;
-    RunStepsInModalLoop({[&] {
-        HWND dialog = GetActiveWindow();
-        PumpUntil([&] { return ItemText(dialog, 111) == "General Printer Error"; });
-        status = ItemText(dialog, 111);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-        RunUntilIdle();
-        stillOpen = IsWindow(dialog) != FALSE;
-        PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
-    }});
-    EXPECT_FALSE(PrintDocument(Request(doc, folder / "plain/short.tex")));
-    EXPECT_EQ("General Printer Error", status);
-    EXPECT_TRUE(stillOpen) << "the error stays until the dialog is closed";
+    std::filesystem::create_directory(folder / "taken.tex.pdf");
+    for (const std::string& name : {folder / "plain/short.tex", folder / "taken.tex"}) {
+        std::string status;
+        bool stillOpen = false;
+        RunStepsInModalLoop({[&] {
+            HWND dialog = GetActiveWindow();
+            PumpUntil([&] { return ItemText(dialog, 111) == "General Printer Error"; });
+            status = ItemText(dialog, 111);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+            RunUntilIdle();
+            stillOpen = IsWindow(dialog) != FALSE;
+            PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        }});
+        EXPECT_FALSE(PrintDocument(Request(doc, name))) << name;
+        EXPECT_EQ("General Printer Error", status) << name;
+        EXPECT_TRUE(stillOpen) << name << ": the error stays until the dialog is closed";
+        for (const std::string& entry : FolderEntries(folder.Path()))
+            EXPECT_NE('.', entry[0]) << entry << ": no pages left behind";
+    }
 }
 }  // namespace

@@ -89,6 +89,9 @@ protected:
     void CMCheckDelimiters(Message& msg);
     void CMMatchDelimiter(Message& msg);
     void CMExecuteActiveStrings(Message& msg);
+    // The line commands (DocumentLineCommands.cpp).
+    void CMLineCommand(Message& msg);
+    void UMConvertLines(Message& msg);
     // Requests of macros, macro dialogs, DDE and the page printer (DocumentMessages*.cpp).
     void UMMacroDialogState(Message& msg);
     void UMInsertItemText(Message& msg);
@@ -156,6 +159,13 @@ protected:
     void CMSpellAsYouType(Message& msg);
 
 private:
+    void ChangeSpacing(int command);
+    void ChangeSelectedLines(int command);
+    void DeleteCaretLine();
+    void DeleteLinePart(int command);
+    void SelectWordAtCaret();
+    void InsertCharacterCode();
+    void SortSelectedLines();
     void HideTips();
     void EndDragForSystemKey();
     void SelectBullet(LONG anchorCol, LONG anchorLine);

@@ -93,8 +93,9 @@ public:
     virtual bool GetStatusData(DocumentStatusData& data);
     virtual bool SetStatusData(const DocumentStatusData& data);
     virtual void TransformSelectedLines(int) {}
-    // Shows the delimiter that matches the one at the column of the caret line; nothing here.
-    virtual void FlashMatchingDelimiter(LONG col) { (void)col; }
+    // Marks the delimiter typed at the column of the caret line and shows its partner
+    // (editor/delimiters/DelimiterCommands.cpp).
+    virtual void FlashMatchingDelimiter(LONG col);
 
     // Typing (Typing.cpp): one character as the typing handler prepares it, and the
     // replacement of an abbreviation that ends with the character at the column. advance

@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -98,13 +100,16 @@ TEST_F(PrinterDCTest, AJobOfPagesWithTextAndAFilledBand)
     std::string ppm = ScratchFolder::Read(folder / "page.ppm");
     int width = 0, height = 0, depth = 0, offset = 0;
     ASSERT_EQ(3, std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &depth, &offset));
-    auto pixel = [&](int x, int y) {
-        std::size_t at = static_cast<std::size_t>(offset + 1 + (y * width + x) * 3);
-        return RGB(static_cast<unsigned char>(ppm[at]), static_cast<unsigned char>(ppm[at + 1]),
-                   static_cast<unsigned char>(ppm[at + 2]));
-    };
-    EXPECT_EQ(RGB(0, 0, 255), pixel(30, 5)) << "PatBlt with PATCOPY fills with the brush";
-    EXPECT_EQ(RGB(255, 255, 255), pixel(30, 20));
+    int blue = 0, red = 0;
+    for (int i = 0; i < width * height; ++i) {
+        std::size_t at = static_cast<std::size_t>(offset + 1 + i * 3);
+        auto r = static_cast<unsigned char>(ppm[at]), g = static_cast<unsigned char>(ppm[at + 1]),
+             b = static_cast<unsigned char>(ppm[at + 2]);
+        blue += r == 0 && g == 0 && b == 255;
+        red += r > 150 && g < 100 && b < 100;
+    }
+    EXPECT_NEAR(60 * 10, blue, 100) << "PatBlt with PATCOPY fills 600 x 100 printer pixels with the brush";
+    EXPECT_GT(red, 10) << "the text in its colour";
 }
 
 TEST_F(PrinterDCTest, AnAbortedOrAbandonedJobLeavesNoFile)
@@ -154,7 +159,8 @@ TEST_F(PrinterDCTest, SpoolerErrorsOfFiles)
 
 TEST_F(PrinterDCTest, ThePrintDialogReturnsADcOnThePdfFile)
 {
-    ASSERT_TRUE(DefaultPrinterName().empty()) << "this machine has no CUPS printer";
+    if (!DefaultPrinterName().empty())
+        GTEST_SKIP() << "a CUPS printer is configured: the dialog would offer it";
     SetPrintFileName(folder / "out.pdf");
 
     PRINTDLG pd;

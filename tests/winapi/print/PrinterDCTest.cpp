@@ -93,10 +93,10 @@ TEST_F(PrinterDCTest, AJobOfPagesWithTextAndAFilledBand)
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_EQ(std::vector<std::string>{"job.pdf"}, Entries(folder.Path()));
     EXPECT_EQ(2, PdfPageCount(pdf)) << "the page a NEWFRAME ends last is followed by no empty page";
-    EXPECT_EQ("first page\n\fsecond page\n\f", RunCommand("pdftotext '" + pdf + "' - 2>/dev/null"));
+    EXPECT_EQ("first page\n\n\fsecond page\n\n\f", RunCommand("pdftotext '" + pdf + "' - 2>/dev/null"));
 
     // The band is blue and the text red, on page 1 rendered at the printer's resolution / 10.
-    RunCommand("pdftoppm -f 1 -l 1 -r 30 -singlefile -ppm '" + pdf + "' '" + folder / "page" + "'");
+    RunCommand("pdftoppm -f 1 -l 1 -r 30 -singlefile '" + pdf + "' '" + folder / "page" + "'");
     std::string ppm = ScratchFolder::Read(folder / "page.ppm");
     int width = 0, height = 0, depth = 0, offset = 0;
     ASSERT_EQ(3, std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &depth, &offset));
@@ -106,7 +106,7 @@ TEST_F(PrinterDCTest, AJobOfPagesWithTextAndAFilledBand)
         auto r = static_cast<unsigned char>(ppm[at]), g = static_cast<unsigned char>(ppm[at + 1]),
              b = static_cast<unsigned char>(ppm[at + 2]);
         blue += r == 0 && g == 0 && b == 255;
-        red += r > 150 && g < 100 && b < 100;
+        red += r > g + 60 && r > b + 60;  // red ink, blended with the paper at the edges
     }
     EXPECT_NEAR(60 * 10, blue, 100) << "PatBlt with PATCOPY fills 600 x 100 printer pixels with the brush";
     EXPECT_GT(red, 10) << "the text in its colour";

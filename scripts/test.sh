@@ -8,8 +8,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 # The tests also highlight the TeX sources TeX Live ships and draw a monospace face that
-# has no bold face.
-"$top/scripts/deps.sh" texlive-latex-base fonts-noto-mono
+# has no bold face, and read printed PDF files back with pdftotext and pdftoppm.
+"$top/scripts/deps.sh" texlive-latex-base fonts-noto-mono poppler-utils
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 status=0

@@ -138,6 +138,7 @@ constexpr DWORD PD_PRINTSETUP = 0x00000040;
 constexpr DWORD CDERR_STRUCTSIZE = 0x0001;
 constexpr DWORD CDERR_INITIALIZATION = 0x0002;
 constexpr DWORD PDERR_NODEFAULTPRN = 0x1008;
+constexpr DWORD PDERR_CREATEICFAILURE = 0x100A;
 constexpr DWORD CFERR_NOFONTS = 0x2001;
 constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
 
@@ -147,7 +148,8 @@ BOOL GetOpenFileName(OPENFILENAME* ofn);
 BOOL GetSaveFileName(OPENFILENAME* ofn);
 BOOL ChooseColor(CHOOSECOLOR* cc);
 BOOL ChooseFont(CHOOSEFONT* cf);
-// PD_RETURNDEFAULT answers without a dialog; the printer DC comes with printing.
+// PD_RETURNDEFAULT answers without a dialog; PD_RETURNDC returns a printer DC in hDC
+// (winapi/print/Printing.h). The target is the CUPS default printer or a PDF file.
 BOOL PrintDlg(PRINTDLG* pd);
 DWORD CommDlgExtendedError();
 
@@ -158,6 +160,10 @@ constexpr int kFolderList = 1121;
 constexpr int kFolderText = 1088;
 constexpr int kFilterCombo = 1136;
 constexpr int kReadOnlyCheck = 1040;
+constexpr int kPrintToFileCheck = 1041;
+constexpr int kPrintFileEdit = 1153;
+constexpr int kPrintCopiesEdit = 1154;
+constexpr int kPrintSelectionCheck = 1056;
 constexpr int kFaceCombo = 1136;
 constexpr int kStyleCombo = 1137;
 constexpr int kSizeCombo = 1138;

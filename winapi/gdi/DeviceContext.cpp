@@ -128,6 +128,14 @@ RECT DeviceClipBox(const DeviceContext& dc)
 
 DeviceContext* FindDC(HDC dc) { return FindGdiObject<DeviceContext>(dc); }
 
+HDC NewPrinterDC(std::shared_ptr<PrinterJob> job, const DeviceMetrics& metrics)
+{
+    HDC h = NewDC(DcType::Printer, nullptr, metrics);
+    if (DeviceContext* dc = FindDC(h))
+        dc->Job = std::move(job);
+    return h;
+}
+
 FontObject* SelectedFont(DeviceContext& dc)
 {
     GdiFont* font = FindGdiObject<GdiFont>(dc.State.Font);

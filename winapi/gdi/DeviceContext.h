@@ -9,10 +9,14 @@
 
 #include <QImage>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
-enum class DcType : BYTE { Screen, Memory, Image };
+struct PrinterJob;
+
+// A printer DC draws through its job's painter, in printer pixels.
+enum class DcType : BYTE { Screen, Memory, Image, Printer };
 
 // What GetDeviceCaps reports. Screen, memory and image DCs all report the screen.
 struct DeviceMetrics {
@@ -52,9 +56,12 @@ struct DeviceContext : GdiObject {
     DcState State;
     std::vector<DcState> Saved;
     RECT Dirty{};              // device pixels drawn since the last TakeDirtyRect
+    std::shared_ptr<PrinterJob> Job;  // printer DCs only
 };
 
 DeviceContext* FindDC(HDC dc);
+// A printer DC on the job (see winapi/print), with the stock pen, brush and font selected.
+HDC NewPrinterDC(std::shared_ptr<PrinterJob> job, const DeviceMetrics& metrics);
 
 // ---- For the window layer ----
 // A DC drawing into `image` (Format_RGB32; converted if not), clipped to `clip` in device

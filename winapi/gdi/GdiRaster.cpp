@@ -1,6 +1,8 @@
 // Pixel work on DC targets.
 #include "winapi/gdi/GdiRaster.h"
 
+#include "winapi/print/PrinterJob.h"
+
 #include "winapi/base/Rect.h"
 
 #include <algorithm>
@@ -71,9 +73,17 @@ BYTE TernaryFromRop2(int rop2)
 bool DrawableArea(const DeviceContext& dc, RECT* area)
 {
     *area = RECT{};
-    if (!dc.Target || dc.Target->isNull())
-        return false;
-    RECT bounds{0, 0, dc.Target->width(), dc.Target->height()};
+    RECT bounds{};
+    if (dc.Type == DcType::Printer) {
+        if (!dc.Job || !dc.Job->Active())
+            return false;
+        dc.Job->TouchPage();
+        bounds = RECT{0, 0, dc.Metrics.Width, dc.Metrics.Height};
+    } else {
+        if (!dc.Target || dc.Target->isNull())
+            return false;
+        bounds = RECT{0, 0, dc.Target->width(), dc.Target->height()};
+    }
     if (dc.State.Clip)
         return IntersectRect(area, &bounds, &*dc.State.Clip) != FALSE;
     *area = bounds;
@@ -93,6 +103,12 @@ void RasterFill(DeviceContext& dc, RECT rect, COLORREF pattern, BYTE code)
     if (!DrawableArea(dc, &area) || !IntersectRect(&r, &rect, &area))
         return;
     quint32 p = TargetRgb(dc, pattern);
+    if (dc.Type == DcType::Printer) {
+        // Paper takes only painted fills.
+        if (code == kTernaryCopyPattern)
+            dc.Job->Painter.fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), QColor::fromRgb(p));
+        return;
+    }
     // Erasing and inverting run over whole windows: plain loops for them.
     bool invert = code == 0x5A || code == 0x55;
     quint32 mask = (code == 0x5A ? p : ~0u) & 0x00FFFFFFu;
@@ -112,7 +128,7 @@ void RasterFill(DeviceContext& dc, RECT rect, COLORREF pattern, BYTE code)
 
 void RasterPixel(DeviceContext& dc, const RECT& area, int x, int y, QRgb pen, BYTE code)
 {
-    if (x < area.left || x >= area.right || y < area.top || y >= area.bottom)
+    if (!dc.Target || x < area.left || x >= area.right || y < area.top || y >= area.bottom)
         return;
     auto* row = reinterpret_cast<quint32*>(dc.Target->scanLine(y));
     row[x] = Store(dc, Ternary(code, pen, 0, row[x]));
@@ -127,7 +143,7 @@ void RasterBlit(DeviceContext& dc, int x, int y, int width, int height, const Bl
         return;
     RECT dest{std::min(x, x + width), std::min(y, y + height), std::max(x, x + width), std::max(y, y + height)};
     RECT area, r;
-    if (!DrawableArea(dc, &area) || !IntersectRect(&r, &dest, &area))
+    if (!dc.Target || !DrawableArea(dc, &area) || !IntersectRect(&r, &dest, &area))
         return;
     bool mirrorX = (width < 0) != (source.Width < 0);
     bool mirrorY = (height < 0) != (source.Height < 0);

@@ -3,6 +3,7 @@
 #include "winapi/gdi/GdiRaster.h"
 
 #include "winapi/base/Rect.h"
+#include "winapi/print/PrinterJob.h"
 
 #include <QGlyphRun>
 #include <QPainter>
@@ -65,7 +66,12 @@ void DrawRun(DeviceContext& dc, const FontObject& font, const TextRun& run, cons
 
     QColor color = QColor::fromRgb(TargetRgb(dc, dc.State.TextColor));
     int baseline = run.Y + tm.tmAscent;
-    QPainter painter(dc.Target);
+    const bool printer = dc.Type == DcType::Printer;
+    QPainter own;
+    if (!printer)
+        own.begin(dc.Target);
+    QPainter& painter = printer ? dc.Job->Painter : own;
+    painter.save();
     painter.setClipRect(ToQRect(clip));
     painter.setPen(color);
     QGlyphRun glyphs = GlyphRun(font, run);
@@ -76,7 +82,10 @@ void DrawRun(DeviceContext& dc, const FontObject& font, const TextRun& run, cons
         painter.fillRect(QRect(run.X, baseline + font.UnderlineOffset, run.Width, font.LineThickness), color);
     if (font.Log.lfStrikeOut)
         painter.fillRect(QRect(run.X, baseline - font.StrikeOffset, run.Width, font.LineThickness), color);
-    painter.end();
+    painter.restore();
+    if (printer)
+        return;
+    own.end();
 
     // Italic and bold ink may reach past the cell.
     RECT inked = cell, touched;

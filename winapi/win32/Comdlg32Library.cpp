@@ -32,10 +32,14 @@ DWORD PrintDlgA(const Arg32* args)
     pd.nMinPage = r->nMinPage;
     pd.nMaxPage = r->nMaxPage;
     pd.nCopies = r->nCopies;
+    pd.hDevMode = static_cast<HGLOBAL>(r->hDevMode);
+    pd.hDevNames = static_cast<HGLOBAL>(r->hDevNames);
     BOOL ok = PrintDlg(&pd);
     r->Flags = pd.Flags;
     r->nCopies = pd.nCopies;
+    r->hDevMode = pd.hDevMode;
     r->hDevNames = pd.hDevNames;
+    r->hDC = pd.hDC;
     return ok;
 }
 

@@ -20,6 +20,8 @@
 #include "shell/documents/ShellDocument.h"
 #include "shell/frame/ShellState.h"
 #include "shell/log/LogNavigation.h"
+#include "shell/printing/PrintCommand.h"
+#include "shell/printing/PrintDocument.h"
 #include "winapi/kernel/Clock.h"
 #include "winapi/mdi/Mdi.h"
 #include "winapi/menu/Menu.h"
@@ -228,6 +230,8 @@ const HandlerTable& MainFrameWindow::ClassHandlers()
         On(CommandKey(CM_NEXT_LOG_ERROR), &MainFrameWindow::CmNextLogError, "Next LaTeX Error"),
         On(UM_SEARCH_NEXT_DOCUMENT, &MainFrameWindow::UMSearchNextDocument, "a search goes on in the next document"),
         On(CommandKey(CM_SPELL_CHECK), &MainFrameWindow::CmSpellCheck, "Check Word Spelling"),
+        On(CommandKey(CM_PRINT), &MainFrameWindow::CmPrint, "Print"),
+        On(UM_PRINT, &MainFrameWindow::CmPrint, "print or printer setup, from the page layout dialog"),
     });
     return table;
 }
@@ -307,6 +311,12 @@ void MainFrameWindow::CloseAfterStart()
     std::fprintf(stderr, "Tarnel: started, painted and idle after %llu ms\n",
                  static_cast<unsigned long long>(MillisecondsSinceStart()));
     PostMessage(Handle, WM_CLOSE, 0, 0);
+}
+
+void MainFrameWindow::CmPrint(Message& msg)
+{
+    // The command's lParam is its menu handle; only UM_PRINT passes a setup request.
+    RunPrintCommand(GetActiveDocument(), msg.Msg == UM_PRINT ? msg.LParam : 0);
 }
 
 void MainFrameWindow::CmSpellCheck(Message&)
@@ -426,6 +436,7 @@ void MainFrameWindow::WMDestroy(Message& msg)
         d->Destroy();
     KillTimer(Handle, FrameTimerId);
     ForgetLogDocument(nullptr);
+    FreeKeptPrintDialog();
     FrameAlive = false;
     MainFrame = nullptr;
     MdiFrame::WMDestroy(msg);

@@ -156,6 +156,8 @@ protected:
     void UMSearchNextDocument(Message& msg);
     // Check Word Spelling with no word and no file, when no document has the focus.
     void CmSpellCheck(Message& msg);
+    // Print (and UM_PRINT): the active document, or the printer setup.
+    void CmPrint(Message& msg);
 
 private:
     void LayOutBars();

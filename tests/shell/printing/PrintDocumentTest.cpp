@@ -1,9 +1,12 @@
 // Printing documents to PDF files through the print dialog's default choice and the
 // "Printing" dialog, read back with pdftotext and pdfinfo.
+#include "core/services/CommandIds.h"
+#include "core/services/PrivateMessages.h"
 #include "core/settings/LayoutSettings.h"
 #include "core/settings/PageHeaderSettings.h"
 #include "core/settings/SettingsRecords.h"
 #include "editor/DocumentWindow.h"
+#include "shell/printing/PrintCommand.h"
 #include "shell/printing/PrintDocument.h"
 #include "shell/printing/PrintProgressDialog.h"
 #include "tests/shell/ShellFixture.h"
@@ -348,3 +351,28 @@ TEST_F(PrintDocumentTest, ASpoolerErrorStaysInTheDialogAndIsNoSuccess)
     }
 }
 }  // namespace
+
+// The menu's Print prints the active document; a setup request (and Print without a
+// document) opens the printer setup dialog instead and prints nothing.
+TEST_F(PrintDocumentTest, ThePrintCommandPrintsTheActiveDocumentOrOpensThePrinterSetup)
+{
+    const std::string path = WriteTexFile("menu.tex", "\\documentclass{article}\n\\begin{document}\nFrom the menu.\n");
+    ASSERT_NE(nullptr, Open(path));
+    HWND setup = 0;
+    RunStepsInModalLoop({[&] {
+        setup = GetActiveWindow();
+        PostMessage(setup, WM_COMMAND, IDCANCEL, 0);
+    }});
+    SendMessage(Frame().Handle, UM_PRINT, 0, PrintSetupRequest);
+    EXPECT_NE(0, setup) << "the printer setup dialog ran";
+    EXPECT_FALSE(std::filesystem::exists(path + ".pdf"));
+
+    RunStepsInModalLoop({[&] {
+        HWND dialog = GetActiveWindow();
+        PumpUntil([&] { return ItemText(dialog, 111) == "Printing Completed"; });
+    }});
+    Choose(MenuIdOfCommand(CM_PRINT));
+    std::vector<std::string> pages = PdfPages(path + ".pdf");
+    ASSERT_EQ(1u, pages.size());
+    EXPECT_NE(std::string::npos, pages[0].find("From the menu.")) << pages[0];
+}

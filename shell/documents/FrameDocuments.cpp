@@ -15,6 +15,7 @@
 #include "shell/frame/MainFrameWindow.h"
 #include "shell/frame/ShellState.h"
 #include "winapi/kernel/Clock.h"
+#include "winapi/kernel/ProgramLaunch.h"
 #include "winapi/menu/Menu.h"
 #include "winapi/shell/DragDrop.h"
 #include "winapi/user/MessageBox.h"
@@ -414,6 +415,7 @@ void MainFrameWindow::WMTimer(Message& msg)
 // either only once the text changed since the last auto-save.
 void MainFrameWindow::RunFrameTimer()
 {
+    CollectEndedPrograms();  // started tools that have ended leave no zombie
     if (!FrameAlive || BusyActive)
         return;
     if (LastTextChangeTime != lastSeenTextChange) {

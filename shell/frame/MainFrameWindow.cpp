@@ -17,6 +17,7 @@
 #include "winapi/mdi/Mdi.h"
 #include "winapi/menu/Menu.h"
 #include "winapi/shell/DragDrop.h"
+#include "winapi/transport/LocalTransport.h"
 #include "platform/PathServices.h"
 #include "winapi/user/Cursor.h"
 #include "winapi/user/Focus.h"
@@ -157,6 +158,8 @@ void MainFrameWindow::SetupWindow()
     DragAcceptFiles(Handle, TRUE);
     SetTimer(Handle, FrameTimerId, FrameTimerMs, nullptr);
     LastAutoSaveTime = MillisecondsSinceStart();
+    // A second instance finds this one under its title from now on.
+    PublishInstance(Settings.ProjectSettings->InstanceTitle.c_str(), Handle);
 }
 
 int MainFrameWindow::StatusBarHeight() const { return StatusBarHandle ? Settings.StatusBarFont->BarHeight : 0; }
@@ -185,6 +188,15 @@ const HandlerTable& MainFrameWindow::ClassHandlers()
         On(UM_DOCUMENT_CLOSED, &MainFrameWindow::UMDocumentClosed, "document count"),
         On(UM_UPDATE_RECENT_FILES, &MainFrameWindow::UMUpdateRecentFiles, "remembered files and File menu"),
         On(UM_TB_BUTTON, &MainFrameWindow::UMTbButton, "tool-bar button"),
+        On(UM_EXPAND_PARAMETERS, &MainFrameWindow::UMExpandParameters, "%-parameters expanded"),
+        On(UM_RUN_COMMAND_LINE, &MainFrameWindow::UMRunCommandLine, "a command line run as a Document tool"),
+        On(CommandKey(CM_RUN_PARAM9_MACRO), &MainFrameWindow::CmRunParameterMacro, "string parameter 9 as a macro"),
+        On(CommandKey(CM_RUN_PARAM8_MACRO), &MainFrameWindow::CmRunParameterMacro, "string parameter 8 as a macro"),
+        On(CommandKey(CM_RUN_PARAM7_MACRO), &MainFrameWindow::CmRunParameterMacro, "string parameter 7 as a macro"),
+        On(UM_PASS_COMMAND_LINE, &MainFrameWindow::UMPassCommandLine, "a second instance's command line"),
+        On(UM_COMMAND_LINE_CHUNK, &MainFrameWindow::UMCommandLineChunk, "a piece of a command line"),
+        On(UM_COMMAND_LINE_END, &MainFrameWindow::UMCommandLineEnd, "the pieces processed"),
+        On(UM_OPEN_NAMED_FILE, &MainFrameWindow::UMOpenNamedFile, "a file name a document names"),
         On(CommandKey(CM_ARRANGE_ICONS), &MainFrameWindow::CmArrangeIcons, "Arrange Icons"),
         On(CommandKey(CM_TILE), &MainFrameWindow::CmTile, "Tile"),
         On(CommandKey(CM_CASCADE), &MainFrameWindow::CmCascade, "Cascade"),
@@ -246,8 +258,7 @@ void MainFrameWindow::WMSize(Message& msg)
 
 void MainFrameWindow::CompleteStartUp()
 {
-    StartUpPending = false;
-    OpenCommandLineFiles();
+    ProcessStartUpCommandLine();
     if (DocumentCount == 0 && Settings.ProjectSettings->EditRestoreOpenedDocuments)
         ReopenLastSession();
     UpdateCommandStates();
@@ -366,6 +377,7 @@ void MainFrameWindow::WMDestroy(Message& msg)
     for (DocumentWindow* d : Documents())
         d->Destroy();
     KillTimer(Handle, FrameTimerId);
+    WithdrawInstance();
     FrameAlive = false;
     MainFrame = nullptr;
     MdiFrame::WMDestroy(msg);

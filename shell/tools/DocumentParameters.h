@@ -1,0 +1,27 @@
+// The %-parameters whose values come from a document: its caret line (%L), the selection
+// within that line (%S), the word at or after the caret (%W, %w), the caret and anchor
+// positions (%X %Y %x %y) and the selection mode (%s). The frame asks the source in force;
+// the document window may install its own, and until then the values are taken from the
+// document's text buffer fields here.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class EditorWindow;
+
+class DocumentParameterSource {
+public:
+    virtual ~DocumentParameterSource() = default;
+    // The value of one of the letters L S W w X Y x y s for the document, at most `capacity`
+    // characters; empty for any other letter.
+    virtual std::string Value(EditorWindow& document, char parameter, std::size_t capacity) = 0;
+};
+
+// The source in force: the installed one, else the document's own fields.
+DocumentParameterSource& DocumentParameters();
+// Installs a source (null: back to the fields); the caller keeps it alive while installed.
+void SetDocumentParameterSource(DocumentParameterSource* source);
+
+// The values from the text buffer's fields alone.
+std::string DocumentFieldValue(EditorWindow& document, char parameter, std::size_t capacity);

@@ -9,6 +9,7 @@
 #include "core/services/MessageBoxes.h"
 #include "core/services/MousePointer.h"
 #include "core/services/PrivateMessages.h"
+#include "core/startup/InstanceHandOver.h"
 #include "core/settings/SettingsRecords.h"
 #include "platform/PlatformFlags.h"
 #include "shell/documents/ShellDocument.h"
@@ -159,6 +160,7 @@ void MainFrameWindow::SetupWindow()
     SetTimer(Handle, FrameTimerId, FrameTimerMs, nullptr);
     LastAutoSaveTime = MillisecondsSinceStart();
     // A second instance finds this one under its title from now on.
+    RegisterHandOverMessages();
     PublishInstance(Settings.ProjectSettings->InstanceTitle.c_str(), Handle);
 }
 
@@ -190,6 +192,7 @@ const HandlerTable& MainFrameWindow::ClassHandlers()
         On(UM_TB_BUTTON, &MainFrameWindow::UMTbButton, "tool-bar button"),
         On(UM_EXPAND_PARAMETERS, &MainFrameWindow::UMExpandParameters, "%-parameters expanded"),
         On(UM_RUN_COMMAND_LINE, &MainFrameWindow::UMRunCommandLine, "a command line run as a Document tool"),
+        On(UM_RUN_ACTIVE_STRING, &MainFrameWindow::UMRunActiveString, "an active string's macro"),
         On(CommandKey(CM_RUN_PARAM9_MACRO), &MainFrameWindow::CmRunParameterMacro, "string parameter 9 as a macro"),
         On(CommandKey(CM_RUN_PARAM8_MACRO), &MainFrameWindow::CmRunParameterMacro, "string parameter 8 as a macro"),
         On(CommandKey(CM_RUN_PARAM7_MACRO), &MainFrameWindow::CmRunParameterMacro, "string parameter 7 as a macro"),

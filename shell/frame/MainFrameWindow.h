@@ -132,6 +132,7 @@ protected:
     void UMTbButton(Message& msg);
     void UMExpandParameters(Message& msg);
     void UMRunCommandLine(Message& msg);
+    void UMRunActiveString(Message& msg);
     void CmRunParameterMacro(Message& msg);
     void UMPassCommandLine(Message& msg);
     void UMCommandLineChunk(Message& msg);

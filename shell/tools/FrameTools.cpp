@@ -38,6 +38,12 @@ void MainFrameWindow::UMRunCommandLine(Message& msg)
         RunTool(reinterpret_cast<const char*>(msg.LParam), "Tarnel", MenuItemDocument, *this);
 }
 
+void MainFrameWindow::UMRunActiveString(Message& msg)
+{
+    msg.Result = 0;
+    RunMacroText(reinterpret_cast<const char*>(msg.LParam), *this);
+}
+
 void MainFrameWindow::CmRunParameterMacro(Message& msg)
 {
     if (!FrameAlive || !Settings.StringParameterLists)

@@ -14,6 +14,7 @@
 #include "editor/TextBuffer.h"
 #include "shell/tools/RunTool.h"
 #include "tests/support/BoxAnswers.h"
+#include "tests/support/EnvironmentVariable.h"
 #include "tests/support/Input.h"
 #include "tests/support/RecordingWindow.h"
 #include "winapi/user/Focus.h"
@@ -224,6 +225,26 @@ TEST_F(RunToolTest, TheShippedPdfLaTeXItemCompilesInTheDocumentsFolderAndLeavesN
     std::string log = ReadBack(folder / "my paper/paper.log");
     EXPECT_NE(log.find("Output written on paper.pdf"), std::string::npos) << log;
     EXPECT_NE(log.find("|<+"), std::string::npos) << "the hooks marked the document's own file";
+}
+
+TEST_F(RunToolTest, TheShippedPdfViewerItemOpensThePdfOfTheInputFile)
+{
+    // A stand-in for the desktop's opener, found first along PATH.
+    fs::create_directories(folder / "bin");
+    std::string opener = WriteRecorder("bin/xdg-open");
+    const char* path = std::getenv("PATH");
+    EnvironmentVariable searchPath("PATH", folder / "bin" + ":" + (path ? path : "/usr/bin:/bin"));
+    std::string paper = WriteTexFile("my paper.tex", Paper);
+    StartFrame({paper});
+    const MenuModel& model = *Settings.MenuModel;
+    int index = 0;
+    for (int i = 1; i <= model.LastItemIndex && !index; ++i)
+        if (const MenuItemDef* item = model.Items[static_cast<std::size_t>(i)];
+            item && item->Definition.rfind("xdg-open ", 0) == 0 && item->Definition.find(".pdf") != std::string::npos)
+            index = i;
+    ASSERT_GT(index, 0);
+    Choose(MenuItemId(*model.Items[static_cast<std::size_t>(index)], index));
+    EXPECT_EQ(RecordedArguments(opener), std::vector<std::string>{folder / "my paper.pdf"});
 }
 
 }  // namespace

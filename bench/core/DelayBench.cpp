@@ -3,13 +3,10 @@
 // on an empty queue, and at the extra yield level with a message left waiting, which the
 // poll may not take. For comparison, in the same run: the same wait as a loop that polls
 // until the time is up, and the shell's `sleep 2`.
+#include "bench/support/BenchFrame.h"
 #include "core/services/Busy.h"
-#include "core/services/FrameWindows.h"
-#include "core/settings/SettingsRecords.h"
-#include "winapi/host/QtApplication.h"
 #include "winapi/kernel/Clock.h"
 #include "winapi/user/Queue.h"
-#include "winapi/user/Timer.h"
 #include "winapi/user/Window.h"
 
 #include <benchmark/benchmark.h>
@@ -23,29 +20,6 @@ extern char** environ;
 
 namespace {
 constexpr WORD kDelayMs = 2000;
-
-struct BenchFrame {
-    BenchFrame()
-    {
-        EnsureQtApplication();
-        AllocateFirstSettingsRecords();
-        AllocateRemainingSettingsRecords();
-        WNDCLASS wc;
-        wc.lpfnWndProc = DefWindowProc;
-        wc.lpszClassName = "DelayBenchFrame";
-        RegisterClass(&wc);
-        FrameHandle = CreateWindow("DelayBenchFrame", "", WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, nullptr);
-        SetTimer(FrameHandle, 1, 3'600'000, nullptr);  // the frame's timer, as in the program
-        FrameAlive = true;
-    }
-    ~BenchFrame()
-    {
-        DestroyWindow(FrameHandle);
-        ResetFrameWindows();
-        FreeSettingsRecords();
-        UnregisterClass("DelayBenchFrame", 0);
-    }
-};
 
 double CpuSeconds(int who)
 {

@@ -1,40 +1,14 @@
 // Long operations poll for cancel once per line, up to 16,000,000 times in one operation;
 // this measures a poll on an empty queue inside a busy phase, and one that returns at once
 // at the extra yield level (as typing's polls do).
+#include "bench/support/BenchFrame.h"
 #include "core/services/Busy.h"
-#include "core/services/FrameWindows.h"
-#include "core/settings/SettingsRecords.h"
-#include "winapi/host/QtApplication.h"
-#include "winapi/user/Timer.h"
 #include "winapi/user/Window.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 constexpr int kPolls = 16'000'000;
-
-struct BenchFrame {
-    BenchFrame()
-    {
-        EnsureQtApplication();
-        AllocateFirstSettingsRecords();
-        AllocateRemainingSettingsRecords();
-        WNDCLASS wc;
-        wc.lpfnWndProc = DefWindowProc;
-        wc.lpszClassName = "BenchFrame";
-        RegisterClass(&wc);
-        FrameHandle = CreateWindow("BenchFrame", "", WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, nullptr);
-        SetTimer(FrameHandle, 1, 3'600'000, nullptr);  // the frame's timer, as in the program
-        FrameAlive = true;
-    }
-    ~BenchFrame()
-    {
-        DestroyWindow(FrameHandle);
-        ResetFrameWindows();
-        FreeSettingsRecords();
-        UnregisterClass("BenchFrame", 0);
-    }
-};
 
 void BM_PollCancelInBusyPhase(benchmark::State& state)
 {

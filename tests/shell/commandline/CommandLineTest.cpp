@@ -13,6 +13,7 @@
 #include "shell/frame/ShellState.h"
 #include "tests/support/BoxAnswers.h"
 #include "tests/support/MessageLoop.h"
+#include "winapi/kernel/Atoms.h"
 #include "winapi/kernel/GlobalMemory.h"
 #include "winapi/user/MessageBox.h"
 #include "winapi/user/Queue.h"
@@ -189,6 +190,15 @@ TEST_F(CommandLineTest, HandedOverLinesInOneBlockAtomsAndBoundedPieces)
     ASSERT_EQ(Active(), Document(a));
     EXPECT_EQ(Active()->Buffer.CurLine, 11);
 
+    // The older atom form.
+    ATOM atom = GlobalAddAtom((b + " -G(0,7,0)").c_str());
+    ASSERT_NE(atom, 0);
+    EXPECT_EQ(SendMessage(FrameHandle, UM_PASS_COMMAND_LINE, atom, 0), 1);
+    GlobalDeleteAtom(atom);
+    RunUntilIdle();
+    ASSERT_EQ(Active(), Document(b));
+    EXPECT_EQ(Active()->Buffer.CurLine, 6);
+
     // The older piece form: six characters a piece, beyond the buffer's capacity dropped.
     EXPECT_EQ(SendMessage(FrameHandle, UM_PASS_COMMAND_LINE, 0, 0), 1);
     std::string text = b + " ";
@@ -208,6 +218,18 @@ TEST_F(CommandLineTest, HandedOverLinesInOneBlockAtomsAndBoundedPieces)
     RunUntilIdle();
     EXPECT_EQ(Active(), Document(b));
     EXPECT_TRUE(Settings.CommandLineBuffer->Text.empty());
+
+    // Messages that arrive while a line is processed (its waits dispatch them) do not change it.
+    for (DocumentWindow* d : Documents())
+        SendMessage(d->Handle, WM_CLOSE, 0, 0);
+    RunUntilIdle();
+    Settings.CommandLineBuffer->Text = a + " " + b;
+    PostMessage(FrameHandle, UM_PASS_COMMAND_LINE, 0, 0);
+    PostMessage(FrameHandle, UM_COMMAND_LINE_CHUNK, 'z' | ('z' << 8), 0);
+    SendMessage(FrameHandle, UM_COMMAND_LINE_END, 0, 0);
+    RunUntilIdle();
+    EXPECT_TRUE(Document(a) && Document(b));
+    EXPECT_EQ(Settings.CommandLineBuffer->Text, "zz") << "the pieces of a next line collect anew";
 
     // A line that arrives before start-up is complete waits for it.
     StartUpPending = true;

@@ -227,6 +227,15 @@ TEST_F(RunToolTest, TheShippedPdfLaTeXItemCompilesInTheDocumentsFolderAndLeavesN
     EXPECT_NE(log.find("|<+"), std::string::npos) << "the hooks marked the document's own file";
 }
 
+TEST_F(RunToolTest, TheExpandedLineIsCutToItsBuffer)
+{
+    std::string recorder = WriteRecorder();
+    StartFrame({WriteTexFile("long.tex", std::string(11000, 'L') + "\n")});
+    RunTool("\"" + recorder + "\" %L%L", "", MenuItemUtility, Frame());
+    std::size_t room = ToolLineSize - 1 - (recorder.size() + 3);
+    EXPECT_EQ(RecordedArguments(recorder), std::vector<std::string>{std::string(room, 'L')});
+}
+
 TEST_F(RunToolTest, TheShippedPdfViewerItemOpensThePdfOfTheInputFile)
 {
     // A stand-in for the desktop's opener, found first along PATH.

@@ -11,6 +11,7 @@
 #include "core/services/PrivateMessages.h"
 #include "core/startup/InstanceHandOver.h"
 #include "core/settings/SettingsRecords.h"
+#include "dialogs/prompts/FileDialogs.h"
 #include "platform/PlatformFlags.h"
 #include "shell/documents/ShellDocument.h"
 #include "shell/frame/ShellState.h"
@@ -31,8 +32,8 @@
 
 #include <cstdlib>
 
-bool FilePrompts::AskOpenName(std::string&, bool&) { return false; }
-bool FilePrompts::AskSaveName(std::string&) { return false; }
+bool FilePrompts::AskOpenName(std::string& name, bool& readOnly) { return RunOpenFileDialog(FrameHandle, name, readOnly); }
+bool FilePrompts::AskSaveName(std::string& name) { return RunSaveFileDialog(FrameHandle, name); }
 
 MainFrameWindow* TheFrame() { return FrameAlive ? MainFrame : nullptr; }
 

@@ -34,7 +34,8 @@ protected:
     void UMSync(Message& msg);
 };
 
-// The Open and Save As prompts the frame asks; until they exist both answer cancel.
+// The Open and Save As prompts the frame asks: by default the open and save dialogs, owned
+// by the frame; tests put their own answers in.
 class FilePrompts {
 public:
     virtual ~FilePrompts() = default;

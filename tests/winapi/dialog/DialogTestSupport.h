@@ -3,6 +3,7 @@
 // messages through IsDialogMessage or work a modal one step by step.
 #pragma once
 
+#include "tests/support/DialogSteps.h"
 #include "winapi/base/Types.h"
 
 #include <functional>
@@ -25,7 +26,3 @@ BOOL RecordingDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Runs every due message of the program with IsDialogMessage for the dialog first.
 void RunDialogUntilIdle(HWND dialog);
-
-// Runs the steps one after the other from inside the modal loop that is running then, each
-// once the loop has gone idle after the one before.
-void RunStepsInModalLoop(std::vector<std::function<void()>> steps);

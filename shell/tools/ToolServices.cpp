@@ -1,11 +1,15 @@
 #include "shell/tools/ToolServices.h"
 
+#include "core/services/FrameWindows.h"
+#include "dialogs/prompts/InputDialogs.h"
 #include "editor/DocumentWindow.h"
 #include "editor/TextBuffer.h"
 #include "winapi/kernel/GlobalMemory.h"
 #include "winapi/user/Clipboard.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 ToolPrompts standInPrompts;
@@ -26,8 +30,28 @@ const char* LineEndText(WORD mode)
 }
 }
 
-bool ToolPrompts::AskParameter(const std::string&, std::string&, std::size_t) { return false; }
-bool ToolPrompts::ConfirmCommandLine(std::string&, std::size_t) { return false; }
+namespace {
+// The text prompt on its template with the text as its default; the text changes only on OK.
+bool AskText(int resourceId, const char* caption, const std::string& prompt, std::string& text, std::size_t limit)
+{
+    std::vector<char> buffer(limit + 1, 0);
+    text.copy(buffer.data(), std::min(text.size(), limit));
+    if (!RunInputDialog(FrameHandle, static_cast<int>(limit + 1), caption, prompt, buffer.data(), resourceId))
+        return false;
+    text = buffer.data();
+    return true;
+}
+}
+
+bool ToolPrompts::AskParameter(const std::string& prompt, std::string& text, std::size_t limit)
+{
+    return AskText(2002, "Application Parameters", prompt, text, limit);
+}
+
+bool ToolPrompts::ConfirmCommandLine(std::string& line, std::size_t limit)
+{
+    return AskText(2001, "Confirm a Command Line", "Enter Additional Parameters if Necessary:", line, limit);
+}
 
 // Until the macro interpreter exists a macro item does nothing.
 void MacroRunner::ExecuteMacro(const std::string&) {}

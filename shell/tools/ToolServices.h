@@ -1,7 +1,7 @@
 // What running a tool asks of other parts: the two prompts (an application parameter for %I
 // and %i, the confirmation of a command line), the macro interpreter, and copying a
-// document's whole text to the clipboard. Each is an interface with a stand-in that the
-// owning part replaces at start-up; tests install their own.
+// document's whole text to the clipboard. Each is an interface with a default; the macro
+// interpreter and the editor's clipboard transfer replace theirs; tests install their own.
 #pragma once
 
 #include <string>
@@ -11,8 +11,8 @@ class DocumentWindow;
 class ToolPrompts {
 public:
     virtual ~ToolPrompts() = default;
-    // The "Application Parameters" prompt ("Enter %I:" or "Enter %i:") with `text` as its
-    // default, at most `limit` characters; false on Cancel. The stand-in answers Cancel.
+    // The "Application Parameters" prompt (dialog 2002, "Enter %I:" or "Enter %i:") with
+    // `text` as its default, at most `limit` characters; false on Cancel.
     virtual bool AskParameter(const std::string& prompt, std::string& text, std::size_t limit);
     // "Confirm a Command Line": the line shown for editing, at most `limit` characters; false
     // on Cancel. The stand-in answers OK with the line unchanged.

@@ -14,11 +14,13 @@
 #include "editor/TextBuffer.h"
 #include "shell/tools/RunTool.h"
 #include "tests/support/BoxAnswers.h"
+#include "tests/support/DialogSteps.h"
 #include "tests/support/EnvironmentVariable.h"
 #include "tests/support/Input.h"
 #include "tests/support/RecordingWindow.h"
 #include "winapi/user/Focus.h"
 #include "winapi/user/MessageBox.h"
+#include "winapi/user/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,7 @@ TEST_F(RunToolTest, SaveComesFirstThenTheClipboardThenConfirmWhichCanCancelThenT
     Choose(MenuIdOfCommand(CM_NEW));
     ASSERT_TRUE(Active()->Status & StatusNew);
     fs::remove(recorder + ".args");
+    RunStepsInModalLoop({[] { InjectKey(VK_ESCAPE); }});  // the Save As dialog
     RunTool(definition, "", flags, Frame());
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(prompts.Confirmed.empty());
@@ -225,6 +228,29 @@ TEST_F(RunToolTest, TheShippedPdfLaTeXItemCompilesInTheDocumentsFolderAndLeavesN
     std::string log = ReadBack(folder / "my paper/paper.log");
     EXPECT_NE(log.find("Output written on paper.pdf"), std::string::npos) << log;
     EXPECT_NE(log.find("|<+"), std::string::npos) << "the hooks marked the document's own file";
+}
+
+TEST_F(RunToolTest, TheRealPromptsConfirmALineAndAskAParameter)
+{
+    SetToolPrompts(nullptr);
+    std::string recorder = WriteRecorder();
+    StartFrame({WriteTexFile("paper.tex", Paper)});
+    const std::string definition = "\"" + recorder + "\" %N";
+    RunStepsInModalLoop({[] { InjectKey(VK_END); InjectText(" --draft"); }, [] { InjectKey(VK_RETURN); }});
+    RunTool(definition, "", MenuItemUtility | ConfirmCommand, Frame());
+    EXPECT_EQ(RecordedArguments(recorder), (std::vector<std::string>{"paper", "--draft"}));
+
+    fs::remove(recorder + ".args");
+    RunStepsInModalLoop({[] { InjectKey(VK_ESCAPE); }});
+    RunTool(definition, "", MenuItemUtility | ConfirmCommand, Frame());
+    RunUntilIdle();
+    EXPECT_FALSE(fs::exists(recorder + ".args")) << "Cancel runs nothing";
+
+    Settings.ConfigurationSettings->ApplicationParameters = "old";
+    RunStepsInModalLoop({[] { InjectText("new"); }, [] { InjectKey(VK_RETURN); }});
+    RunTool("\"" + recorder + "\" %I", "", MenuItemUtility, Frame());
+    EXPECT_EQ(RecordedArguments(recorder), std::vector<std::string>{"new"});
+    EXPECT_EQ(Settings.ConfigurationSettings->ApplicationParameters, "new");
 }
 
 TEST_F(RunToolTest, TheExpandedLineIsCutToItsBuffer)

@@ -5,6 +5,7 @@
 // Only the frame creates document windows; the window owns its text buffer (view layer).
 #pragma once
 
+#include "core/services/MessageBoxes.h"
 #include "core/settings/FileHistoryEntry.h"
 #include "editor/EditorDocument.h"
 #include "editor/FindReplace.h"
@@ -56,6 +57,10 @@ public:
     std::array<PositionMark, 10> Bookmarks{};
     LONG PrintLine = -1;
     bool PrintSelectionOnly = false;
+    HWND MacroDialog = 0;  // the macro list dialog that gathered items go to
+    // What an opened macro dialog holds until it closes or goes: a counted box, an undo group.
+    std::unique_ptr<MessageBoxScope> MacroDialogBox;
+    bool MacroDialogUndoGroup = false;
     ::SearchCommands SearchCommands{*this};
 
     LPCSTR GetClassName() override;
@@ -72,6 +77,9 @@ public:
 
     // A plain check of the scope at the caret, as the check command runs it.
     void CheckDelimitersInScope() override;
+    // Ends what an opened macro dialog holds (the counted box, the undo group); for a dialog
+    // that goes without saying so, and for the document's own end.
+    void ReleaseMacroDialog();
 
     static const HandlerTable& ClassHandlers();
     const HandlerTable& Handlers() const override { return ClassHandlers(); }
@@ -81,6 +89,37 @@ protected:
     void CMCheckDelimiters(Message& msg);
     void CMMatchDelimiter(Message& msg);
     void CMExecuteActiveStrings(Message& msg);
+    // The line commands (DocumentLineCommands.cpp).
+    void CMLineCommand(Message& msg);
+    void UMConvertLines(Message& msg);
+    // Requests of macros, macro dialogs, DDE and the page printer (DocumentMessages*.cpp).
+    void UMMacroDialogState(Message& msg);
+    void UMInsertItemText(Message& msg);
+    void UMFollowItem(Message& msg);
+    void UMGatherItems(Message& msg);
+    void UMGetTextBlock(Message& msg);
+    void UMInsertTextBlock(Message& msg);
+    void UMGotoColumn(Message& msg);
+    void UMGotoLine(Message& msg);
+    void UMSelectLine(Message& msg);
+    void UMSetSelectionMode(Message& msg);
+    void UMSetBookmark(Message& msg);
+    void UMGotoBookmark(Message& msg);
+    void UMSetExtension(Message& msg);
+    void UMInsertFile(Message& msg);
+    void UMInsertString(Message& msg);
+    void UMNewLine(Message& msg);
+    void UMSetStatusBit(Message& msg);
+    void UMSetWatchFile(Message& msg);
+    void UMUndoGroup(Message& msg);
+    void UMSkipBlanks(Message& msg);
+    void UMSurroundSelection(Message& msg);
+    void UMSelectWordAtCaret(Message& msg);
+    void UMPositionCaretLine(Message& msg);
+    void UMSetMarginFromWidth(Message& msg);
+    void UMPrintBegin(Message& msg);
+    void UMPrintEnd(Message& msg);
+    void UMPrintNextPage(Message& msg);
     // The Save As dialog: true when a name was chosen (it is in FileName then).
     virtual bool RunSaveFileDialog() { return false; }
     // Saves through the window's save handler; 0 when saved. Without a handler nothing is
@@ -120,6 +159,13 @@ protected:
     void CMSpellAsYouType(Message& msg);
 
 private:
+    void ChangeSpacing(int command);
+    void ChangeSelectedLines(int command);
+    void DeleteCaretLine();
+    void DeleteLinePart(int command);
+    void SelectWordAtCaret();
+    void InsertCharacterCode();
+    void SortSelectedLines();
     void HideTips();
     void EndDragForSystemKey();
     void SelectBullet(LONG anchorCol, LONG anchorLine);

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+struct DocumentStatistics;
+
 constexpr int FileNameLength = 287;  // FileName keeps at most this many characters
 
 // The transfer record of the Document Status dialog, in its fixed order. Zero-filled
@@ -86,12 +88,14 @@ public:
     virtual void Paint(HDC dc, const PAINTSTRUCT& paint);
     // Operations of later layers, in the order the window keeps them.
     virtual void CheckDelimitersInScope() {}
-    virtual void ComputeStatistics() {}
+    // Counts the selection of mode 1, or else the whole text; false when the user cancelled.
+    virtual bool ComputeStatistics(DocumentStatistics& statistics);
     virtual bool GetStatusData(DocumentStatusData& data);
     virtual bool SetStatusData(const DocumentStatusData& data);
     virtual void TransformSelectedLines(int) {}
-    // Shows the delimiter that matches the one at the column of the caret line; nothing here.
-    virtual void FlashMatchingDelimiter(LONG col) { (void)col; }
+    // Marks the delimiter typed at the column of the caret line and shows its partner
+    // (editor/delimiters/DelimiterCommands.cpp).
+    virtual void FlashMatchingDelimiter(LONG col);
 
     // Typing (Typing.cpp): one character as the typing handler prepares it, and the
     // replacement of an abbreviation that ends with the character at the column. advance

@@ -179,9 +179,9 @@ public:
     void DefaultProcessing(Message& msg) override;
     bool IsMdiChild() const { return mdiChild_; }
 
-    // Operations that later layers complete. The paragraph reformat (0: from the paragraph's
-    // start, 1: from the caret line) does nothing here.
-    virtual void ReformatParagraph(int mode) { (void)mode; }
+    // The automatic re-wrap after an edit: reflows the caret's paragraph when it is not laid
+    // out (mode 0: from the paragraph's start, 1: from the caret line). ParagraphCommands.cpp.
+    virtual void ReformatParagraph(int mode);
     // Removes the stream selection (flags: 2 delete, 16 drop the selection afterwards); here
     // without the clipboard, joining the lines between the anchor and the caret.
     virtual void CutSelection(int flags);

@@ -20,7 +20,7 @@ bool StreamSelection(const TextBuffer& b) { return b.SelectionMode == 1; }
 // Runs `change` over the lines first..last as one whole-line group with TableOnly set; a
 // changed line is stored when the buffer can take it.
 template <typename Change>
-void ChangeLines(TextBuffer& b, LONG first, LONG last, const CancelPoll& cancelled, Change change)
+void ChangeLines(TextBuffer& b, LONG first, LONG last, const LineCancelPoll& cancelled, Change change)
 {
     b.PutLine(b.CurLine, b.LineBuffer);
     b.BeginLineUndo();
@@ -49,7 +49,7 @@ void TrimPadding(std::string& text, std::size_t oldLength)
         text.pop_back();
 }
 
-void ShiftBlock(TextBuffer& b, LONG width, bool indent, const CancelPoll& cancelled)
+void ShiftBlock(TextBuffer& b, LONG width, bool indent, const LineCancelPoll& cancelled)
 {
     if (b.SelectionMode != 1 || width <= 0)
         return;
@@ -111,7 +111,7 @@ std::string EnumerationText(const EnumerateSettings& settings, std::int64_t numb
     return settings.Before + digits + settings.After;
 }
 
-void EnumerateLines(TextBuffer& b, const EnumerateSettings& settings, const CancelPoll& cancelled)
+void EnumerateLines(TextBuffer& b, const EnumerateSettings& settings, const LineCancelPoll& cancelled)
 {
     LONG first = 0, last = b.LineCount, col = 0;
     bool moveRight = false;
@@ -150,8 +150,8 @@ void EnumerateLines(TextBuffer& b, const EnumerateSettings& settings, const Canc
     }
 }
 
-void IndentBlock(TextBuffer& b, LONG width, const CancelPoll& cancelled) { ShiftBlock(b, width, true, cancelled); }
-void UnindentBlock(TextBuffer& b, LONG width, const CancelPoll& cancelled) { ShiftBlock(b, width, false, cancelled); }
+void IndentBlock(TextBuffer& b, LONG width, const LineCancelPoll& cancelled) { ShiftBlock(b, width, true, cancelled); }
+void UnindentBlock(TextBuffer& b, LONG width, const LineCancelPoll& cancelled) { ShiftBlock(b, width, false, cancelled); }
 
 namespace {
 struct StringRange {
@@ -193,7 +193,7 @@ bool StringCommandRange(TextBuffer& b, StringRange& r)
 LONG& RightColumn(TextBuffer& b) { return b.CurCol >= b.AnchorCol ? b.CurCol : b.AnchorCol; }
 }
 
-void InsertStringAtLines(TextBuffer& b, const std::string& text, bool append, const CancelPoll& cancelled)
+void InsertStringAtLines(TextBuffer& b, const std::string& text, bool append, const LineCancelPoll& cancelled)
 {
     StringRange r;
     if (text.empty() || !StringCommandRange(b, r))
@@ -210,7 +210,7 @@ void InsertStringAtLines(TextBuffer& b, const std::string& text, bool append, co
         RightColumn(b) += static_cast<LONG>(text.size());
 }
 
-void RemoveStringFromLines(TextBuffer& b, const std::string& text, bool append, const CancelPoll& cancelled)
+void RemoveStringFromLines(TextBuffer& b, const std::string& text, bool append, const LineCancelPoll& cancelled)
 {
     StringRange r;
     if (text.empty() || !StringCommandRange(b, r))
@@ -273,21 +273,34 @@ void SortLines(TextBuffer& b, const std::function<bool(WordList&)>& sort)
     }
     if (last - first < 1)
         return;
+    // The list holds copies: the dialog pumps messages, and the lines may change meanwhile.
     std::unique_ptr<WordList> list = WordList::Init();
     if (!list || !list->InsertGap(0, last - first + 1))
         return;
-    for (LONG line = first; line <= last; ++line)
-        if (const char* text = b.GetLineText(line); text && *text && !list->SetString(line - first, text, false))
-            return;
+    b.TableOnly = true;
+    bool copied = true;
+    for (LONG line = first; line <= last && copied; ++line)
+        if (const char* text = b.GetLineText(line); text && *text)
+            copied = list->SetString(line - first, text, false);
+    b.TableOnly = false;
     list->ColumnSort = columns;
     list->FirstColumn = std::min(b.AnchorCol, b.CurCol);
     list->LastColumn = std::max(b.AnchorCol, b.CurCol);
-    if (!sort(*list))
-        return;
-    ChangeLines(b, first, last, {}, [&](LONG line, std::string& text) {
-        const char* sorted = list->Get(line - first);
-        text = sorted ? sorted : "";
-        return true;
-    });
+    if (copied && sort(*list)) {
+        // Straight from the list into the lines: it keeps its texts until every line is stored.
+        b.PutLine(b.CurLine, b.LineBuffer);
+        b.BeginLineUndo();
+        b.TableOnly = true;
+        for (LONG line = first; line <= last; ++line) {
+            // The texts are read in their new order, scattered over memory: ask for the ones
+            // a few lines on early.
+            __builtin_prefetch(list->Get(line - first + 8));
+            const char* sorted = list->Get(line - first);
+            b.PutLine(line, sorted ? sorted : "");
+        }
+        b.TableOnly = false;
+        b.LoadLine(b.CurLine);
+        b.EndLineUndo();
+    }
     list->Done();
 }

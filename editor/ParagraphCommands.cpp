@@ -75,6 +75,8 @@ bool ReformatParagraph(EditorWindow& w, bool fromCaret)
     return true;
 }
 
+void EditorWindow::ReformatParagraph(int mode) { ::ReformatParagraph(*this, mode != 0); }
+
 void FormatParagraphCommand(EditorWindow& w)
 {
     if (!Works(w))

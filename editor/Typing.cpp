@@ -108,19 +108,25 @@ bool EditorDocument::ExpandAbbreviation(LPSTR line, LONG& advance, LONG col)
         if (std::int64_t(b.CurLen) - bLen + eLen >= b.MaxLineLength)
             return false;
         LONG start = col + 1 - bLen;
+        // The records see the caret where the user sees it: after the typed character when
+        // the expansion begins, after the replacement when it ends. The typing handler
+        // advances the caret itself.
+        LONG caret = b.CurCol;
+        b.CurCol = col + 1;
         b.CloseUndoRecord();
         if (eLen > 0)
             b.BeginUndoGroup();
         b.DeleteText(start, bLen);
+        b.CurCol = start;
         if (eLen > 0) {
             b.InsertText(start, eLen, pair.Target.c_str());
-            LONG caret = b.CurCol;
             b.CurCol = start + eLen;
             b.NoteCaretAfterEdit();
-            b.CurCol = caret;
             b.EndUndoGroup();
-            UpdateStatus(false);
         }
+        b.CurCol = caret;
+        if (eLen > 0)
+            UpdateStatus(false);
         advance = eLen - bLen + 1;
         return bLen != eLen;
     }

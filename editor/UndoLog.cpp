@@ -256,7 +256,13 @@ void TextBuffer::CloseTypingRun()
 
 void TextBuffer::CloseUndoRecord()
 {
-    if (UndoCurrent && UndoCurrent->State == UndoOpen) {
+    if (!UndoCurrent || UndoCurrent->State != UndoOpen)
+        return;
+    // A typing run is made whole first: closing it later would move its after-state again,
+    // past the caret taken here.
+    if (UndoCurrent == runRecord_)
+        CloseRun();
+    if (UndoCurrent) {
         UndoCurrent->State = UndoClosed;
         CaptureState(UndoCurrent, false, true);
     }

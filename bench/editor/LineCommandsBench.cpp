@@ -1,5 +1,6 @@
 // Speed of Sort Lines over 1,000,000 lines (the lines into a word list, sorted ascending,
-// stored back as one undo step), side by side with sort(1) on the same lines in a file.
+// stored back as one undo step), side by side with sort(1) on the same lines in a file; and
+// of double spacing 100,000 lines, side by side with sed.
 #include "editor/LineCommands.h"
 
 #include <benchmark/benchmark.h>
@@ -66,6 +67,46 @@ void SortMillionLines(benchmark::State& state)
     }
 }
 BENCHMARK(SortMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Double spacing of the first 100,000 of those lines and single spacing back, each one undo
+// step; sed doing the same to a file is the peer.
+void DoubleSpaceHundredThousandLines(benchmark::State& state)
+{
+    auto b = Document();
+    b->PutLine(0, b->LineBuffer);
+    b->TableOnly = true;
+    for (LONG line = 100000; line < b->LineCount; ++line)
+        b->PutLine(line, "");
+    b->TableOnly = false;
+    b->LineCount = 100000;
+    b->LoadLine(0);
+    for (auto _ : state) {
+        ChangeLineSpacing(*b, SpacingCommand::DoubleSpace);
+        ChangeLineSpacing(*b, SpacingCommand::SingleSpace);
+    }
+    state.SetLabel("double and single spacing");
+}
+BENCHMARK(DoubleSpaceHundredThousandLines)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void SedDoubleSpace(benchmark::State& state)
+{
+    char name[] = "/tmp/tarnel-space-XXXXXX";
+    int fd = mkstemp(name);
+    std::size_t end = 0;
+    for (int i = 0; i < 100000; ++i)
+        end = Text().find('\n', end) + 1;
+    if (fd < 0 || write(fd, Text().data(), end) != static_cast<ssize_t>(end)) {
+        state.SkipWithError("cannot write the lines");
+        return;
+    }
+    close(fd);
+    std::string command = std::string("sed G ") + name + " | sed -n 'p;n' > /dev/null";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::system(command.c_str()));
+    std::remove(name);
+    state.SetLabel("sed G, then sed -n 'p;n'");
+}
+BENCHMARK(SedDoubleSpace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // sort(1) with byte order over the same lines, including its start-up and output.
 void CoreutilsSort(benchmark::State& state)

@@ -43,8 +43,11 @@ struct Preferences {
     Boolean16 CaretBlock = 0;
     Boolean16 CaretCustom = 0;
     std::int32_t MinimalMemory = 0;  // bytes; 0 or less: no low-memory warning
-    std::int32_t UndoBufferSize = 0;      // undo limit of a writable document, bytes
-    std::int32_t ReadonlyUndoBuffer = 0;  // undo limit of a read-only document, bytes
+    // Undo limits in bytes of a writable and of a read-only document. Without an
+    // initialization file they are the shipped values: a limit of 0 keeps only the newest
+    // change, so a grouped edit after typing would drop the typed characters' undo.
+    std::int32_t UndoBufferSize = 1000000;
+    std::int32_t ReadonlyUndoBuffer = 100000;
     std::int16_t LeftMargin = 0;          // pixels before the text area
     std::int16_t CustomX = 0, CustomY = 0, CustomDX = 1, CustomDY = 1;
     std::int16_t CurrentX = 0, CurrentY = 0, CurrentDX = 0, CurrentDY = 0;  // shown, not stored

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <vector>
 
 namespace {
 bool AtOrBelowBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
@@ -45,19 +47,36 @@ WordList::~WordList() { Done(); }
 
 void WordList::Done()
 {
+    // The texts go in the order of their addresses: after a sort the entries' order is a
+    // random walk over memory, and freeing in it costs a cache miss for every text.
+    std::vector<char*> texts;
+    bool gathered = true;
+    try {
+        texts.reserve(static_cast<std::size_t>(count_));
+    } catch (const std::bad_alloc&) {
+        gathered = false;
+    }
     for (Mid*& mid : mids_) {
         if (!mid)
             continue;
         for (Leaf* leaf : mid->Leaves) {
             if (!leaf)
                 continue;
-            for (char* text : leaf->Entries)
-                FreeBlock(text);
+            for (char* text : leaf->Entries) {
+                if (text && gathered && texts.size() < texts.capacity())
+                    texts.push_back(text);
+                else
+                    FreeBlock(text);
+            }
             FreeBlock(leaf);
         }
         FreeBlock(mid);
         mid = nullptr;
     }
+    if (!std::is_sorted(texts.begin(), texts.end(), std::less<char*>()))
+        std::sort(texts.begin(), texts.end(), std::less<char*>());
+    for (char* text : texts)
+        FreeBlock(text);
     for (LengthIndex& length : index_)
         length = LengthIndex{};
     count_ = 0;

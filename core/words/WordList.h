@@ -139,6 +139,7 @@ private:
     void MergeSort(LONG from, LONG to, char** buffer, const Before& greater, int depth, int& progress);
     template <class Before>
     bool SortWith(LONG from, LONG to, const Before& greater);
+    bool SortByteValues(LONG from, LONG to);
 
     LONG count_ = 0;
     std::array<Mid*, BlockSize> mids_{};

@@ -5,7 +5,10 @@
 #include "winapi/kernel/Heap.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
+#include <vector>
 
 namespace {
 constexpr LPCSTR ProgressText = "% ";
@@ -58,6 +61,94 @@ void ShowProgress(LONG percent)
     if (ProgressLabel)
         ShowProgressCount(percent, ProgressText);
 }
+
+// An entry with its first 32 bytes as four big-endian numbers, zero-padded: comparing the
+// numbers compares those bytes as strcmp does, so most comparisons never read the text, whose
+// scattered blocks would cost a cache miss each. Lines of one document often share a long
+// start (indents, \item, a command), hence 32 bytes and not fewer.
+constexpr std::size_t KeyBytes = 32;
+struct KeyedEntry {
+    std::uint64_t Key[KeyBytes / 8];
+    char* Text;
+};
+
+KeyedEntry Keyed(char* text)
+{
+    unsigned char bytes[KeyBytes] = {};
+    if (text)
+        std::memcpy(bytes, text, ::strnlen(text, KeyBytes));
+    KeyedEntry e{{}, text};
+    for (std::size_t w = 0; w < KeyBytes / 8; ++w)
+        for (std::size_t i = 0; i < 8; ++i)
+            e.Key[w] = e.Key[w] << 8 | bytes[w * 8 + i];
+    return e;
+}
+
+// Whether a sorts after b by byte value; equal entries never do.
+struct KeyedAfter {
+    bool Descending;
+    bool operator()(const KeyedEntry& a, const KeyedEntry& b) const
+    {
+        int r = 0;
+        std::size_t w = 0;
+        while (w < KeyBytes / 8 && a.Key[w] == b.Key[w])
+            ++w;
+        if (w < KeyBytes / 8)
+            r = a.Key[w] < b.Key[w] ? -1 : 1;
+        else if ((a.Key[KeyBytes / 8 - 1] & 0xFF) != 0)  // both go on past the key, alike so far
+            r = std::strcmp(a.Text + KeyBytes, b.Text + KeyBytes);
+        return Descending ? r < 0 : r > 0;
+    }
+};
+
+// The list's merge sort over a contiguous array, with the same progress steps.
+void KeyedMergeSort(KeyedEntry* e, std::size_t from, std::size_t to, KeyedEntry* buffer, const KeyedAfter& after,
+                    int depth, int& progress)
+{
+    if (depth == 3) {
+        progress += 10;
+        ShowProgress(progress);
+    }
+    if (to - from < 2) {
+        if (to > from && after(e[from], e[to]))
+            std::swap(e[from], e[to]);
+        return;
+    }
+    std::size_t mid = from + (to - from) / 2;
+    KeyedMergeSort(e, from, mid, buffer, after, depth + 1, progress);
+    KeyedMergeSort(e, mid + 1, to, buffer, after, depth + 1, progress);
+    if (depth == 0)
+        ShowProgress(90);
+    if (!after(e[mid], e[mid + 1]))
+        return;
+    std::size_t leftCount = mid - from + 1;
+    std::copy(e + from, e + mid + 1, buffer);
+    std::size_t i = 0, j = mid + 1, k = from;
+    while (i < leftCount && j <= to)
+        e[k++] = after(buffer[i], e[j]) ? e[j++] : buffer[i++];
+    while (i < leftCount)
+        e[k++] = buffer[i++];
+}
+}
+
+// Sorting by byte value over keyed copies of the entries; false when their arrays cannot be
+// had, and the plain merge sort does the work.
+bool WordList::SortByteValues(LONG from, LONG to)
+{
+    std::vector<KeyedEntry> entries, buffer;
+    try {
+        entries.reserve(static_cast<std::size_t>(to - from) + 1);
+        buffer.resize(static_cast<std::size_t>(to - from) / 2 + 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (LONG i = from; i <= to; ++i)
+        entries.push_back(Keyed(*SlotOf(i)));
+    int progress = 0;
+    KeyedMergeSort(entries.data(), 0, entries.size() - 1, buffer.data(), KeyedAfter{Mode == Descending}, 0, progress);
+    for (LONG i = from; i <= to; ++i)
+        *SlotOf(i) = entries[static_cast<std::size_t>(i - from)].Text;
+    return true;
 }
 
 bool WordList::Greater(LONG i, LONG j) const
@@ -139,7 +230,7 @@ bool WordList::Sort(LONG from, LONG to, bool keepDuplicates)
         if (Mode == DictionaryOrder) {
             sorted = SortWith(from, to, DictionaryAfter{});
         } else if (!ColumnSort) {
-            sorted = SortWith(from, to, ByteAfter{Mode == Descending});
+            sorted = SortByteValues(from, to) || SortWith(from, to, ByteAfter{Mode == Descending});
         } else {
             LONG first = std::max<LONG>(FirstColumn, 0);
             LONG width = std::max<LONG>(LastColumn - first, 0);

@@ -108,6 +108,8 @@ void ExecuteActiveStrings(EditorWindow& window)
         FlashMatchingDelimiter(window, b.CurCol - 1);
 }
 
+void EditorDocument::FlashMatchingDelimiter(LONG col) { ::FlashMatchingDelimiter(*this, col); }
+
 void DocumentWindow::CheckDelimitersInScope() { ::CheckDelimitersInScope(*this, 0); }
 
 void DocumentWindow::CMCheckDelimiters(Message& msg)

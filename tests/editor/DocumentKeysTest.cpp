@@ -168,7 +168,7 @@ const std::vector<KeyCase>& Cases()
         {"InsertAtColumn11110IsRefused", Long11110 + "\n", 11110, 0, true, false, {T("b")}, Long11110 + "\n", 11110, 0, 0, 0, 0, 1},
         {"OverwriteAtColumn11110FillsTheLine", Long11110 + "\n", 11110, 0, false, false, {T("b")}, Long11110 + "b\n", 11111, 0},
         {"InsertAtColumn11109", std::string(11109, 'a') + "\n", 11109, 0, true, false, {T("b")}, std::string(11109, 'a') + "b\n", 11110, 0},
-        {"TheFinalLineWithoutAnEnd", "abc\ndef", 3, 1, true, false, {K(VK_END), K(VK_RETURN), T("g")}, "abc\ndef\ng\n", 1, 2},
+        {"TheFinalLineWithoutAnEnd", "abc\ndef", 3, 1, true, false, {T("!"), K(VK_RETURN), T("g")}, "abc\ndef!\ng\n", 1, 2},
     };
     return cases;
 }
@@ -284,6 +284,8 @@ TEST_F(DocumentKeysTest, AWrapAtTheRightMarginCarriesTheWordInEitherMode)
         EXPECT_EQ(doc->Buffer.CurCol, 4);
         EXPECT_EQ(doc->Buffer.CurLine, 1);
         EXPECT_EQ(doc->InsertMode, insert);
+        UndoAll(doc->Buffer);
+        EXPECT_EQ(DocumentText(doc->Buffer), text);
     }
     DocumentWindow* blank = Open(text, 19, 0, true);
     Play({T(" y")});
@@ -292,6 +294,22 @@ TEST_F(DocumentKeysTest, AWrapAtTheRightMarginCarriesTheWordInEitherMode)
     DocumentWindow* early = Open("abcdefg hijklmnopqrs\n", 20, 0, true);
     Play({T("t")});
     EXPECT_EQ(DocumentText(early->Buffer), "abcdefg hijklmnopqrst\n");
+}
+
+// In wrap mode typing reflows the paragraph as it passes the right margin, the caret
+// carried with its word.
+TEST_F(DocumentKeysTest, TypingInWrapModeReflowsTheParagraph)
+{
+    Settings.LayoutSettings->RightMargin = 20;
+    const std::string text = "one two three four\nfive six\n\nnext\n";
+    DocumentWindow* doc = Open(text, 18, 0, true);
+    doc->WrapMode = true;
+    Play({T(" seven")});
+    EXPECT_EQ(Stored(DocumentText(doc->Buffer)), "one two three four\nseven five six\n\nnext\n");
+    EXPECT_EQ(doc->Buffer.CurLine, 1);
+    EXPECT_EQ(doc->Buffer.CurCol, 5);
+    UndoAll(doc->Buffer);
+    EXPECT_EQ(DocumentText(doc->Buffer), text);
 }
 
 class AbbreviationTest : public DocumentKeysTest {
@@ -315,6 +333,10 @@ TEST_F(AbbreviationTest, AnAbbreviationIsReplacedAndUndoneInOneStep)
     Play({T(" \\beq")});
     EXPECT_EQ(DocumentText(doc->Buffer), "x the \\begin{equation}\n");
     EXPECT_EQ(doc->Buffer.CurCol, 22);
+    doc->Buffer.Undo();
+    EXPECT_EQ(DocumentText(doc->Buffer).find("\\begin"), std::string::npos) << "the replacement goes in one step";
+    UndoAll(doc->Buffer);
+    EXPECT_EQ(DocumentText(doc->Buffer), "x\n");
 }
 
 TEST_F(AbbreviationTest, AnExpansionPastTheLineLimitIsSkippedWithTheTextIntact)
@@ -328,6 +350,38 @@ TEST_F(AbbreviationTest, AnExpansionPastTheLineLimitIsSkippedWithTheTextIntact)
     EXPECT_TRUE(boxes.Boxes().empty());
     UndoAll(doc->Buffer);
     EXPECT_EQ(DocumentText(doc->Buffer), head + " \\be\n");
+}
+
+// Typed characters followed by an edit made as one group: each Undo, with the caret where the
+// typing left it, takes back one edit at once (never only moving the caret first), the group
+// first and then the typed characters, under the undo budget the settings start with.
+TEST_F(AbbreviationTest, EachUndoAfterTypingAndAGroupedEditTakesBackOneEdit)
+{
+    Settings.LayoutSettings->LineWrappingEnabled = 1;
+    Settings.LayoutSettings->RightMargin = 20;
+    struct Case {
+        const char* Name;
+        std::string Text;
+        LONG Col, Line;
+        std::vector<Stroke> Strokes;
+        std::vector<std::string> Steps;  // the text after each Undo, the last one the original
+    };
+    const std::vector<Case> cases = {
+        {"two characters and Enter", "abc\n", 3, 0, {T("de"), K(VK_RETURN)}, {"abcde\n", "abc\n"}},
+        {"one character and Enter", "abc\ndef", 3, 1, {T("!"), K(VK_RETURN)}, {"abc\ndef!\n", "abc\ndef\n"}},
+        {"a wrap at the margin", "the quick brown fox\n", 19, 0, {T("x")}, {"the quick brown foxx\n", "the quick brown fox\n"}},
+        {"an abbreviation", "x\n", 1, 0, {T(" teh")}, {"x teh\n", "x\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DocumentWindow* doc = Open(c.Text, c.Col, c.Line, true);
+        Play(c.Strokes);
+        for (const std::string& step : c.Steps) {
+            EXPECT_EQ(doc->Buffer.Undo(), 2);
+            EXPECT_EQ(Stored(DocumentText(doc->Buffer)), step);
+        }
+        EXPECT_FALSE(doc->Buffer.CanUndo());
+    }
 }
 
 TEST_F(DocumentKeysTest, InsertCharacterCodesInsertTheirByteButNeverANul)

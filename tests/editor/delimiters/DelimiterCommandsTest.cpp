@@ -4,6 +4,7 @@
 #include "core/services/CommandIds.h"
 #include "core/settings/SettingsRecords.h"
 #include "editor/DocumentWindow.h"
+#include "editor/delimiters/DelimiterChecker.h"
 #include "editor/delimiters/DelimiterCommands.h"
 #include "tests/editor/DocumentTestSupport.h"
 #include "tests/editor/EditorTestSupport.h"
@@ -89,6 +90,30 @@ TEST_F(DelimiterCommandsTest, ATypedDelimiterIsMarkedWithItsPartner)
     FlashMatchingDelimiter(*doc, 7);
     EXPECT_EQ(7, doc->Buffer.SelectionMode) << "no partner";
     EXPECT_FALSE(doc->FlashPending);
+}
+
+// Typing a delimiter marks it and its partner; the next character typed clears both.
+TEST_F(DelimiterCommandsTest, TypingADelimiterFlashesItsPartner)
+{
+    DocumentWindow* doc = OpenDocument("a.tex", "x (a b\n", 30, 6);
+    doc->InsertMode = true;
+    doc->Buffer.MoveTo(6, 0);
+    SendMessage(doc->Handle, WM_CHAR, ')', 0);
+    EXPECT_EQ("x (a b)\n", DocumentText(doc->Buffer));
+    EXPECT_EQ(ComparedTextMode, doc->Buffer.SelectionMode);
+    EXPECT_EQ(6, doc->Buffer.AnchorCol);
+    EXPECT_EQ(7, doc->Buffer.CurCol);
+    ASSERT_TRUE(doc->FlashPending);
+    EXPECT_EQ(2, doc->FlashRange.Col);
+
+    SendMessage(doc->Handle, WM_CHAR, 'c', 0);
+    EXPECT_EQ("x (a b)c\n", DocumentText(doc->Buffer)) << "the mark is no selection to type over";
+    EXPECT_EQ(0, doc->Buffer.SelectionMode);
+    EXPECT_FALSE(doc->FlashPending);
+
+    Settings.DelimiterTable->Options &= ~(AutoMatchLeftRight | AutoMatchToggled);
+    SendMessage(doc->Handle, WM_CHAR, ')', 0);
+    EXPECT_EQ(0, doc->Buffer.SelectionMode) << "without the flash options";
 }
 
 }

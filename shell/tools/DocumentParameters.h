@@ -1,8 +1,7 @@
 // The %-parameters whose values come from a document: its caret line (%L), the selection
 // within that line (%S), the word at or after the caret (%W, %w), the caret and anchor
-// positions (%X %Y %x %y) and the selection mode (%s). The frame asks the source in force;
-// the document window may install its own, and until then the values are taken from the
-// document's text buffer fields here.
+// positions (%X %Y %x %y) and the selection mode (%s). The frame asks the source in force:
+// the document's own services, unless a test or another part installs a source of its own.
 #pragma once
 
 #include <cstddef>
@@ -18,10 +17,10 @@ public:
     virtual std::string Value(EditorWindow& document, char parameter, std::size_t capacity) = 0;
 };
 
-// The source in force: the installed one, else the document's own fields.
+// The source in force: the installed one, else the document's services.
 DocumentParameterSource& DocumentParameters();
 // Installs a source (null: back to the fields); the caller keeps it alive while installed.
 void SetDocumentParameterSource(DocumentParameterSource* source);
 
-// The values from the text buffer's fields alone.
+// The value from the document's services, at most `capacity` characters.
 std::string DocumentFieldValue(EditorWindow& document, char parameter, std::size_t capacity);

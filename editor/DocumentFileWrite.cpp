@@ -6,6 +6,7 @@
 #include "editor/EditorDocument.h"
 
 #include "core/services/Busy.h"
+#include "core/services/FrameWindows.h"
 #include "core/services/MessageBoxes.h"
 #include "core/services/PrivateMessages.h"
 #include "core/settings/SettingsRecords.h"
@@ -209,6 +210,10 @@ LRESULT EditorDocument::SaveFile(LPCSTR copyTarget)
         UpdateStatus(true);
     if (Parent)
         SendMessage(Parent->Handle, UM_SB_SAVING, GetStatusFlags(), 0);
+    // This report comes after the busy phase, whose end cleared the activity: clear it again
+    // so that "Saving" does not stay on the status bar.
+    if (BusyNesting() == 0 && StatusBarHandle)
+        SendMessage(StatusBarHandle, UM_SB_CLEAR, 0, 0);
     ReadingOrSaving = false;
     return result;
 }

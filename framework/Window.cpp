@@ -2,6 +2,7 @@
 
 #include "framework/Application.h"
 #include "framework/Scroller.h"
+#include "winapi/controls/Controls.h"
 #include "winapi/user/Cursor.h"
 #include "winapi/user/Focus.h"
 #include "winapi/user/Queue.h"
@@ -90,6 +91,10 @@ bool Window::Register()
 {
     WNDCLASS wc;
     if (GetClassInfo(ProgramInstance(), GetClassName(), &wc))
+        return true;
+    // A standard control's name is the system's class: registered there, never shadowed by
+    // a class of ours that every later control of that name would get.
+    if (EnsureControlClass(GetClassName()))
         return true;
     wc = WNDCLASS{};
     GetWindowClass(wc);

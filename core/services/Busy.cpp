@@ -19,10 +19,16 @@ HCURSOR SavedCursor = 0;
 namespace {
 int busyNesting = 0;
 
+// The bar paints every button with the disabled face while the phase runs.
 void SetToolBarEnabled(bool enabled)
 {
     if (Settings.ToolBarSettings)
         Settings.ToolBarSettings->Enabled = enabled ? 1 : 0;
+    if (ToolBarHandle) {
+        if (!enabled)
+            SendMessage(ToolBarHandle, UM_TB_HIDE_TIPS, 0, 0);
+        InvalidateRect(ToolBarHandle, nullptr, FALSE);
+    }
 }
 }
 

@@ -13,6 +13,9 @@
 #include "core/settings/SettingsRecords.h"
 #include "dialogs/prompts/FileDialogs.h"
 #include "platform/PlatformFlags.h"
+#include "shell/bars/StatusBarWindow.h"
+#include "shell/bars/ToolBarAppearanceDialog.h"
+#include "shell/bars/ToolBarWindow.h"
 #include "shell/documents/ShellDocument.h"
 #include "shell/frame/ShellState.h"
 #include "winapi/kernel/Clock.h"
@@ -51,6 +54,8 @@ const HandlerTable& MdiClientWindow::ClassHandlers()
         On(WM_SYSCHAR, &MdiClientWindow::WMSysChar, "characters of consumed keys"),
         On(WM_RBUTTONUP, &MdiClientWindow::WMRButtonUp, "popup of the client area"),
         On(UM_SYNC, &MdiClientWindow::UMSync, "on to the frame"),
+        On(UM_SB_READING, &MdiClientWindow::UMToFrame, "documents' activity on to the frame"),
+        On(UM_SB_SAVING, &MdiClientWindow::UMToFrame, "documents' activity on to the frame"),
     });
     return table;
 }
@@ -96,6 +101,12 @@ void MdiClientWindow::UMSync(Message& msg)
     msg.Result = 0;
 }
 
+void MdiClientWindow::UMToFrame(Message& msg)
+{
+    if (FrameHandle)
+        msg.Result = SendMessage(FrameHandle, msg.Msg, msg.WParam, msg.LParam);
+}
+
 // ---- Frame -----------------------------------------------------------------------------------
 
 MainFrameWindow::MainFrameWindow(LPCSTR title, LPCSTR menuName) : MdiFrame(title, menuName, 1)
@@ -117,8 +128,8 @@ MainFrameWindow::MainFrameWindow(LPCSTR title, LPCSTR menuName) : MdiFrame(title
         Attr.H = prefs.CustomDY;
     }
     FrameAlive = true;
-    // The status bar and the tool bar are built with their own windows; their places are
-    // laid out already and stay empty until then.
+    MakeChild<StatusBarWindow>();
+    MakeChild<ToolBarWindow>();
 }
 
 MainFrameWindow::~MainFrameWindow()
@@ -166,7 +177,10 @@ void MainFrameWindow::SetupWindow()
 }
 
 int MainFrameWindow::StatusBarHeight() const { return StatusBarHandle ? Settings.StatusBarFont->BarHeight : 0; }
-int MainFrameWindow::ToolBarHeight() const { return ToolBarHandle ? Settings.ToolBarSettings->BarHeight : 0; }
+int MainFrameWindow::ToolBarHeight() const
+{
+    return ToolBarHandle && Settings.ToolBarSettings->Rows > 0 ? Settings.ToolBarSettings->BarHeight : 0;
+}
 
 const HandlerTable& MainFrameWindow::ClassHandlers()
 {
@@ -201,6 +215,11 @@ const HandlerTable& MainFrameWindow::ClassHandlers()
         On(UM_COMMAND_LINE_CHUNK, &MainFrameWindow::UMCommandLineChunk, "a piece of a command line"),
         On(UM_COMMAND_LINE_END, &MainFrameWindow::UMCommandLineEnd, "the pieces processed"),
         On(UM_OPEN_NAMED_FILE, &MainFrameWindow::UMOpenNamedFile, "a file name a document names"),
+        On(WM_LBUTTONDOWN, &MainFrameWindow::WMLButtonDown, "clicks on the bars"),
+        On(WM_RBUTTONUP, &MainFrameWindow::WMRButtonUp, "right clicks on the bars"),
+        On(WM_SETFOCUS, &MainFrameWindow::WMFocusChange, "tips hidden"),
+        On(WM_KILLFOCUS, &MainFrameWindow::WMFocusChange, "tips hidden"),
+        On(CommandKey(CM_TOOL_BAR_SETUP), &MainFrameWindow::CmToolBarSetup, "Tool Bar Appearance dialog"),
         On(CommandKey(CM_ARRANGE_ICONS), &MainFrameWindow::CmArrangeIcons, "Arrange Icons"),
         On(CommandKey(CM_TILE), &MainFrameWindow::CmTile, "Tile"),
         On(CommandKey(CM_CASCADE), &MainFrameWindow::CmCascade, "Cascade"),
@@ -227,8 +246,15 @@ void MainFrameWindow::LayOutBars()
     int s = StatusBarHeight(), t = ToolBarHeight();
     if (StatusBarHandle)
         MoveWindow(StatusBarHandle, 0, h - s, w + 1, s, TRUE);
-    if (ToolBarHandle)
-        MoveWindow(ToolBarHandle, 0, 0, w + 1, t, TRUE);
+    if (ToolBarHandle) {
+        // A bar of no rows is hidden; its buttons stay in the layout.
+        if (t > 0) {
+            MoveWindow(ToolBarHandle, 0, 0, w + 1, t, TRUE);
+            ShowWindow(ToolBarHandle, SW_SHOWNA);
+        } else {
+            ShowWindow(ToolBarHandle, SW_HIDE);
+        }
+    }
     if (ClientWindow && ClientWindow->Handle)
         MoveWindow(ClientWindow->Handle, 0, t, w + 1, h - t - s, TRUE);
 }
@@ -396,6 +422,8 @@ void MainFrameWindow::WMMenuSelect(Message& msg)
     if (ToolBarHandle)
         PostMessage(ToolBarHandle, UM_TB_HIDE_TIPS, 0, 0);
     MenuActive = msg.LParamHi() != 0 || msg.LParamLo() != 0xFFFF;
+    if (StatusBarHandle)
+        SendMessage(StatusBarHandle, UM_SB_MENU_HINT, MenuActive ? 1 : 0, MenuActive ? -1 : 0);
 }
 
 void MainFrameWindow::UMRepaint(Message& msg)

@@ -32,6 +32,7 @@ protected:
     void WMSysChar(Message& msg);
     void WMRButtonUp(Message& msg);
     void UMSync(Message& msg);
+    void UMToFrame(Message& msg);
 };
 
 // The Open and Save As prompts the frame asks: by default the open and save dialogs, owned
@@ -104,9 +105,11 @@ public:
     // Items graded since the last rebuild (for the benchmark and tests).
     long GradeChanges = 0;
 
-    // The bar places (empty until the bars exist).
+    // The bar places: 0 while a bar is absent, and for the tool bar while it shows no row.
     int StatusBarHeight() const;
     int ToolBarHeight() const;
+    // The tool bar appearance dialog, while it is open.
+    Window* ToolBarDialog = nullptr;
 
     void RunFrameTimer();
 
@@ -139,6 +142,10 @@ protected:
     void UMCommandLineChunk(Message& msg);
     void UMCommandLineEnd(Message& msg);
     void UMOpenNamedFile(Message& msg);
+    void WMLButtonDown(Message& msg);
+    void WMRButtonUp(Message& msg);
+    void WMFocusChange(Message& msg);
+    void CmToolBarSetup(Message& msg);
 
     void CmArrangeIcons(Message& msg);
     void CmTile(Message& msg);
@@ -157,6 +164,8 @@ protected:
 
 private:
     void LayOutBars();
+    // A click on the status bar's box at x: its command, when the options allow it.
+    void StatusBarClick(int x);
     void CompleteStartUp();
     void EnlargeDocuments(bool all);
     void RouteUserItem(Message& msg, const MenuItemDef& item);

@@ -193,19 +193,25 @@ bool SetTextSelection(EditorWindow& document, std::string_view word)
     return true;
 }
 
+namespace {
+// The short pause between words: what is pending is dispatched (as a 1 ms delay would), without
+// waiting on the clock, which tests may hold still.
+void LetMessagesThrough() { PollCancel(); }
+}
+
 void ProcessCommandLine(std::string text, bool keepNamesAsTyped, bool resetFolder, MainFrameWindow& frame)
 {
     HCURSOR arrow = LoadCursor(0, IDC_ARROW);
     SetCursor(arrow);
     SavedCursor = arrow;
     BeginBusy();
-    DelayWithMessages(1);
+    LetMessagesThrough();
     bool readOnly = false;
     bool goOn = true;
     StartUpPending = false;
     std::vector<Word> words = SplitWords(text);
     for (std::size_t k = 0; k < words.size(); ++k) {
-        DelayWithMessages(1);
+        LetMessagesThrough();
         if (!goOn || !FrameAlive)
             continue;
         std::string word = text.substr(words[k].Begin, words[k].End - words[k].Begin);
@@ -239,7 +245,7 @@ void ProcessCommandLine(std::string text, bool keepNamesAsTyped, bool resetFolde
         }
         }
     }
-    DelayWithMessages(1);
+    LetMessagesThrough();
     EndBusy();
     if (FrameAlive)
         frame.UpdateCommandStates();

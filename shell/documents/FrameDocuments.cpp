@@ -15,6 +15,7 @@
 #include "shell/frame/MainFrameWindow.h"
 #include "shell/frame/ShellState.h"
 #include "winapi/kernel/Clock.h"
+#include "winapi/kernel/ProgramLaunch.h"
 #include "winapi/menu/Menu.h"
 #include "winapi/shell/DragDrop.h"
 #include "winapi/user/MessageBox.h"
@@ -176,25 +177,6 @@ DocumentWindow* MainFrameWindow::OpenDocument(const std::string& typed, bool kee
     }
     UpdateCommandStates();
     return doc;
-}
-
-// The words the start-up switches left: each is a file to open, the last one active.
-void MainFrameWindow::OpenCommandLineFiles()
-{
-    if (!Settings.CommandLineBuffer)
-        return;
-    std::string line = Settings.CommandLineBuffer->Text;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        std::size_t end = line.find(' ', at);
-        if (end == std::string::npos)
-            end = line.size();
-        std::string word = line.substr(at, end - at);
-        at = end + 1;
-        if (word.empty() || word[0] == '-')
-            continue;
-        OpenDocument(word, true, false, Settings.Preferences->ResetFolderOnOpen, false, 0, 0, 0, 0, -1);
-    }
 }
 
 void MainFrameWindow::ReopenLastSession()
@@ -416,6 +398,7 @@ void MainFrameWindow::WMTimer(Message& msg)
 // either only once the text changed since the last auto-save.
 void MainFrameWindow::RunFrameTimer()
 {
+    CollectEndedPrograms();  // started tools that have ended leave no zombie
     if (!FrameAlive || BusyActive)
         return;
     if (LastTextChangeTime != lastSeenTextChange) {

@@ -9,6 +9,7 @@
 #include "core/services/MessageBoxes.h"
 #include "core/services/MousePointer.h"
 #include "core/services/PrivateMessages.h"
+#include "core/startup/InstanceHandOver.h"
 #include "core/settings/SettingsRecords.h"
 #include "dialogs/prompts/FileDialogs.h"
 #include "dialogs/spelling/SpellCheckDialog.h"
@@ -26,6 +27,7 @@
 #include "winapi/mdi/Mdi.h"
 #include "winapi/menu/Menu.h"
 #include "winapi/shell/DragDrop.h"
+#include "winapi/transport/LocalTransport.h"
 #include "platform/PathServices.h"
 #include "winapi/user/Cursor.h"
 #include "winapi/user/Focus.h"
@@ -175,6 +177,9 @@ void MainFrameWindow::SetupWindow()
     DragAcceptFiles(Handle, TRUE);
     SetTimer(Handle, FrameTimerId, FrameTimerMs, nullptr);
     LastAutoSaveTime = MillisecondsSinceStart();
+    // A second instance finds this one under its title from now on.
+    RegisterHandOverMessages();
+    PublishInstance(Settings.ProjectSettings->InstanceTitle.c_str(), Handle);
 }
 
 int MainFrameWindow::StatusBarHeight() const { return StatusBarHandle ? Settings.StatusBarFont->BarHeight : 0; }
@@ -206,6 +211,16 @@ const HandlerTable& MainFrameWindow::ClassHandlers()
         On(UM_DOCUMENT_CLOSED, &MainFrameWindow::UMDocumentClosed, "document count"),
         On(UM_UPDATE_RECENT_FILES, &MainFrameWindow::UMUpdateRecentFiles, "remembered files and File menu"),
         On(UM_TB_BUTTON, &MainFrameWindow::UMTbButton, "tool-bar button"),
+        On(UM_EXPAND_PARAMETERS, &MainFrameWindow::UMExpandParameters, "%-parameters expanded"),
+        On(UM_RUN_COMMAND_LINE, &MainFrameWindow::UMRunCommandLine, "a command line run as a Document tool"),
+        On(UM_RUN_ACTIVE_STRING, &MainFrameWindow::UMRunActiveString, "an active string's macro"),
+        On(CommandKey(CM_RUN_PARAM9_MACRO), &MainFrameWindow::CmRunParameterMacro, "string parameter 9 as a macro"),
+        On(CommandKey(CM_RUN_PARAM8_MACRO), &MainFrameWindow::CmRunParameterMacro, "string parameter 8 as a macro"),
+        On(CommandKey(CM_RUN_PARAM7_MACRO), &MainFrameWindow::CmRunParameterMacro, "string parameter 7 as a macro"),
+        On(UM_PASS_COMMAND_LINE, &MainFrameWindow::UMPassCommandLine, "a second instance's command line"),
+        On(UM_COMMAND_LINE_CHUNK, &MainFrameWindow::UMCommandLineChunk, "a piece of a command line"),
+        On(UM_COMMAND_LINE_END, &MainFrameWindow::UMCommandLineEnd, "the pieces processed"),
+        On(UM_OPEN_NAMED_FILE, &MainFrameWindow::UMOpenNamedFile, "a file name a document names"),
         On(WM_LBUTTONDOWN, &MainFrameWindow::WMLButtonDown, "clicks on the bars"),
         On(WM_RBUTTONUP, &MainFrameWindow::WMRButtonUp, "right clicks on the bars"),
         On(WM_SETFOCUS, &MainFrameWindow::WMFocusChange, "tips hidden"),
@@ -287,8 +302,7 @@ void MainFrameWindow::WMSize(Message& msg)
 void MainFrameWindow::CompleteStartUp()
 {
     LoadStartUpDictionaries();
-    StartUpPending = false;
-    OpenCommandLineFiles();
+    ProcessStartUpCommandLine();
     if (DocumentCount == 0 && Settings.ProjectSettings->EditRestoreOpenedDocuments)
         ReopenLastSession();
     UpdateCommandStates();
@@ -437,6 +451,7 @@ void MainFrameWindow::WMDestroy(Message& msg)
     KillTimer(Handle, FrameTimerId);
     ForgetLogDocument(nullptr);
     FreeKeptPrintDialog();
+    WithdrawInstance();
     FrameAlive = false;
     MainFrame = nullptr;
     MdiFrame::WMDestroy(msg);

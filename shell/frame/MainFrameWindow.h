@@ -57,6 +57,7 @@ public:
     const char* PendingFileName = nullptr;
     HWND ActiveAtExit = 0;
     FilePrompts* Prompts = nullptr;  // the frame's own when null
+    std::vector<std::string> PendingCommandLines;  // handed over before start-up was complete
 
     LPCSTR GetClassName() override;
     void GetWindowClass(WNDCLASS& wc) override;
@@ -82,7 +83,9 @@ public:
     int SaveDocument(int saveAs, int force, DocumentWindow* doc);  // 1 done, 2 cancelled
     void AutoSaveDocuments();
     void ReopenLastSession();
-    void OpenCommandLineFiles();
+    // The start-up command line, then the lines handed over meanwhile.
+    void ProcessStartUpCommandLine();
+    void ProcessHandedOverLine(std::string line);
     void RefreshActiveDocumentStatus();
 
     // Remembered files.
@@ -131,6 +134,14 @@ protected:
     void UMDocumentClosed(Message& msg);
     void UMUpdateRecentFiles(Message& msg);
     void UMTbButton(Message& msg);
+    void UMExpandParameters(Message& msg);
+    void UMRunCommandLine(Message& msg);
+    void UMRunActiveString(Message& msg);
+    void CmRunParameterMacro(Message& msg);
+    void UMPassCommandLine(Message& msg);
+    void UMCommandLineChunk(Message& msg);
+    void UMCommandLineEnd(Message& msg);
+    void UMOpenNamedFile(Message& msg);
     void WMLButtonDown(Message& msg);
     void WMRButtonUp(Message& msg);
     void WMFocusChange(Message& msg);

@@ -14,6 +14,7 @@
 #include "shell/frame/MainFrameWindow.h"
 #include "shell/frame/ShellState.h"
 #include "shell/log/LogScan.h"
+#include "shell/tools/RunTool.h"
 #include "winapi/mdi/Mdi.h"
 #include "winapi/menu/Menu.h"
 #include "winapi/user/Focus.h"
@@ -88,8 +89,13 @@ void MainFrameWindow::WMCommand(Message& msg)
 
 void MainFrameWindow::RouteUserItem(Message& msg, const MenuItemDef& item)
 {
+    if (item.Kind() == MenuItemKind::Document || item.Kind() == MenuItemKind::Utility ||
+        item.Kind() == MenuItemKind::Macro) {
+        RunTool(item.Definition, item.WindowTitle, item.Flags, *this);
+        return;
+    }
     if (item.Kind() != MenuItemKind::Command)
-        return;  // utilities, documents and macros come with the tool launcher
+        return;
     if (item.Command <= 0)
         return;  // help topic 0 comes with the help viewer
     msg.WParam = static_cast<WPARAM>(item.Command);

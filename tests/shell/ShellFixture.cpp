@@ -13,6 +13,7 @@
 #include "shell/frame/ShellState.h"
 #include "tests/support/MessageLoop.h"
 #include "winapi/menu/Menu.h"
+#include "winapi/transport/LocalTransport.h"
 #include "winapi/user/Queue.h"
 #include "winapi/user/Window.h"
 
@@ -65,6 +66,7 @@ void ShellFixture::TearDown()
     DocumentClassName.clear();
     ResetShellState();
     FreeSettingsRecords();
+    CloseTransport();
     WindowsTest::TearDown();
 }
 

@@ -5,6 +5,7 @@
 
 #include "shell/frame/EditorApplication.h"
 #include "shell/frame/MainFrameWindow.h"
+#include "tests/support/EnvironmentVariable.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WindowsTest.h"
 
@@ -36,6 +37,8 @@ protected:
     std::vector<std::string> FileMenuTexts() const;
 
     ScratchFolder folder;
+    // The frame publishes its title for second instances; the sockets stay in the scratch folder.
+    EnvironmentVariable runtime{"XDG_RUNTIME_DIR", folder.Path()};
     std::unique_ptr<EditorApplication> app;
     MainFrameWindow* frame = nullptr;
 };

@@ -218,8 +218,10 @@ void AdoptAnotherConnection(std::uint64_t process)
     ForgetPeerMirrors(process);
 }
 
-void CloseConnection(const ConnectionRef& c)
+void CloseConnection(const ConnectionRef& ref)
 {
+    // The caller's reference may be the map's own entry, which the erase below destroys.
+    ConnectionRef c = ref;
     if (!c || c->Closed)
         return;
     State& s = S();
@@ -894,11 +896,15 @@ void WindowDestroyed(HWND window)
     WireFrame f;
     f.Kind = FrameKind::Gone;
     f.Sender = SelfToken(window);
+    // A failed send closes its connection and takes it out of the map: queue from a copy.
+    std::vector<ConnectionRef> peers;
     for (auto& [key, c] : s.Connections)
-        if (c->Greeted && !c->Closed && c->Peer.Process != s.Process) {
-            f.Target = c->Peer;
-            Queue(c, f);
-        }
+        if (c->Greeted && !c->Closed && c->Peer.Process != s.Process)
+            peers.push_back(c);
+    for (const ConnectionRef& c : peers) {
+        f.Target = c->Peer;
+        Queue(c, f);
+    }
 }
 
 bool PublishInstance(LPCSTR title, HWND window)

@@ -18,7 +18,7 @@
 
 #include <cctype>
 #include <map>
-#include <regex>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -181,7 +181,17 @@ TEST_F(ShippedMenusTest, ShortcutsLeaveTheEditingKeysAloneAndEachRunsOneItem)
 TEST_F(ShippedMenusTest, UtilitiesRunTheTeXToolsWithQuotedFileParameters)
 {
     std::set<std::string> programs;
-    const std::regex unquotedFile(R"((^|[^"/])%[FPNTfpnt])");
+    // Whether a file parameter stands outside every double-quoted part of the line.
+    auto unquotedFile = [](const std::string& line) {
+        bool quoted = false;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '"')
+                quoted = !quoted;
+            else if (line[i] == '%' && i + 1 < line.size() && std::strchr("FPNTfpnt", line[i + 1]) && !quoted)
+                return true;
+        }
+        return false;
+    };
     for (const auto& [caption, item] : MenuBarItems()) {
         if (item->Kind() != MenuItemKind::Utility && item->Kind() != MenuItemKind::Document)
             continue;
@@ -190,7 +200,7 @@ TEST_F(ShippedMenusTest, UtilitiesRunTheTeXToolsWithQuotedFileParameters)
         if (item->Kind() == MenuItemKind::Document)
             continue;  // a file name, taken whole
         // A path may hold blanks: in a command line every file parameter stands inside quotes.
-        EXPECT_FALSE(std::regex_search(item->Definition, unquotedFile));
+        EXPECT_FALSE(unquotedFile(item->Definition));
         std::string program = item->Definition.substr(0, item->Definition.find(' '));
         programs.insert(program);
         EXPECT_FALSE(item->WindowTitle.empty());

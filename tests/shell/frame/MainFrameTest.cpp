@@ -295,12 +295,14 @@ TEST_F(MainFrameTest, ACommandNeedingASelectionIsGreyedWithoutOne)
 
 TEST_F(MainFrameTest, AutoSaveWritesOnlyWhenTheTextChangedSinceTheLastOne)
 {
-    FakeClock clock;
     std::string a = WriteTexFile("a.tex", Paper);
     Settings.ConfigurationSettings->AutoSaveOn = 1;
     Settings.ConfigurationSettings->AutoSaveMinutes = 1;
     Settings.ConfigurationSettings->BackupSettings = 1;
+    // The command line's waits run on the real clock; the timer's rules run on the fake one,
+    // which goes on from now.
     StartFrame({a});
+    FakeClock clock(MillisecondsSinceStart());
     InjectText("s");
     RunUntilIdle();
     AdvanceAndRun(clock, 30000, 666);

@@ -3,11 +3,15 @@
 #include "tests/shell/ShellFixture.h"
 
 #include "core/services/MessageBoxes.h"
+#include "core/services/PrivateMessages.h"
 #include "core/startup/DataFile.h"
 #include "editor/DocumentWindow.h"
 #include "editor/TextBuffer.h"
 #include "shell/macros/MacroInterpreter.h"
+#include "tests/support/Input.h"
 #include "tests/support/MessageLoop.h"
+#include "winapi/user/Queue.h"
+#include "winapi/user/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -94,4 +98,24 @@ TEST_F(MacroDocumentTest, TheDocumentWritesItsSelectionToTheSharedOutputFile)
     EXPECT_TRUE(boxes.empty());
 }
 
+}  // namespace
+
+namespace {
+// Ctrl+Enter runs string parameter 7 as a macro, and an active string's macro text reaches the
+// interpreter through the frame, both on the active document.
+TEST_F(MacroDocumentTest, CtrlEnterAndAnActiveStringRunTheirMacros)
+{
+    StartFrame({WriteTexFile("keys.tex", "Text.\n")});
+    ASSERT_NE(nullptr, Active());
+    SetStringParameter(7, "[GOTOLine(1);GOTOCol(1);InsertText('seven ')]");
+    InjectKey(VK_RETURN, kCtrl);
+    RunUntilIdle();
+    EXPECT_EQ("seven Text.", Text().substr(0, Text().find('\n')));
+
+    const char active[] = "[GOTOLine(1);GOTOCol(1);InsertText('active ')]";
+    SendMessage(Frame().Handle, UM_RUN_ACTIVE_STRING, 0, reinterpret_cast<LPARAM>(active));
+    RunUntilIdle();
+    EXPECT_EQ("active seven Text.", Text().substr(0, Text().find('\n')));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
 }  // namespace

@@ -3,6 +3,7 @@
 // the program's own clipboard text and of a text another program put there (converted back
 // to cp1252), and Undo All after the paste. Side by side: vim reading the same text from a
 // file, yanking all of it, and putting it again.
+#include "bench/support/BufferText.h"
 #include "core/services/MessageBoxes.h"
 #include "core/settings/Preferences.h"
 #include "core/settings/SettingsRecords.h"
@@ -80,18 +81,7 @@ bool Prepare()
 std::unique_ptr<TextBuffer> Document(const std::string& text)
 {
     auto b = std::make_unique<TextBuffer>(0, DefaultMaxLineLength);
-    b->TableOnly = true;
-    LONG line = 0;
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        size_t end = rest.find('\n');
-        std::string_view piece = rest.substr(0, end);
-        b->PutLineLen(line++, piece.data(), static_cast<LONG>(piece.size()));
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    }
-    b->LineCount = line;
-    b->TableOnly = false;
-    b->LoadLine(0);
+    FillBufferWithText(*b, text);
     b->ChangeBits = 0;
     return b;
 }

@@ -2,6 +2,7 @@
 // shipped TeX options: through the document window (busy state, a cancel poll after each line)
 // and the counting alone; and, in the same run, `wc -w` and `wc -l` on the same text as a
 // file (whole processes, started through the shell). The file is removed at the end.
+#include "bench/support/BufferText.h"
 #include "core/initfile/InitFile.h"
 #include "core/services/FrameWindows.h"
 #include "core/settings/SettingsRecords.h"
@@ -69,18 +70,7 @@ struct StatisticsDocument {
         Doc->Attr.H = 480;
         Doc->Create();
         TextBuffer& b = Doc->Buffer;
-        b.TableOnly = true;
-        LONG line = 0;
-        std::string_view rest = Text();
-        while (!rest.empty()) {
-            std::size_t end = rest.find('\n');
-            std::string_view piece = rest.substr(0, end);
-            b.PutLineLen(line++, piece.data(), static_cast<LONG>(piece.size()));
-            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        }
-        b.LineCount = line;
-        b.TableOnly = false;
-        b.LoadLine(0);
+        FillBufferWithText(b, Text());
     }
     ~StatisticsDocument()
     {

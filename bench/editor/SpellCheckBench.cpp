@@ -4,6 +4,7 @@
 // the final statistics box is answered; aspell and hunspell list the unknown words of the
 // same text in the same run (both in their TeX modes), timed less their time on an empty
 // input. And what spell-as-you-type adds to painting one line of about 80 columns.
+#include "bench/support/BufferText.h"
 #include "core/initfile/InitFile.h"
 #include "core/services/FrameWindows.h"
 #include "core/settings/SettingsRecords.h"
@@ -112,18 +113,7 @@ struct Checker {
         Doc->ShortName = "doc.tex";
         TextBuffer& b = Doc->Buffer;
         b.SecondNameRef = Doc->ShortName.c_str();
-        b.TableOnly = true;
-        LONG line = 0;
-        std::string_view rest = text;
-        while (!rest.empty()) {
-            std::size_t end = rest.find('\n');
-            std::string_view piece = rest.substr(0, end);
-            b.PutLineLen(line++, piece.data(), static_cast<LONG>(piece.size()));
-            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        }
-        b.LineCount = line;
-        b.TableOnly = false;
-        b.LoadLine(0);
+        FillBufferWithText(b, text);
         b.ChangeBits = 0;
         Doc->ActiveChild = true;
         Doc->UpdateCaret();

@@ -3,6 +3,7 @@
 // Live, 644 lines) in a document window on the offscreen platform; in the same run the same
 // edits as a `vim -es -u NONE` script and as a `sed` script on the same text in a file (whole
 // processes, started through the shell). The scratch files are removed at the end.
+#include "bench/support/BufferText.h"
 #include "core/initfile/InitFile.h"
 #include "core/services/FrameWindows.h"
 #include "core/settings/SettingsRecords.h"
@@ -74,18 +75,7 @@ struct MacroDocument {
     void Fill(const std::string& text)
     {
         TextBuffer& b = Doc->Buffer;
-        b.TableOnly = true;
-        LONG line = 0;
-        std::string_view rest = text;
-        while (!rest.empty()) {
-            std::size_t end = rest.find('\n');
-            std::string_view piece = rest.substr(0, end);
-            b.PutLineLen(line++, piece.data(), static_cast<LONG>(piece.size()));
-            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        }
-        b.LineCount = line;
-        b.TableOnly = false;
-        b.LoadLine(0);
+        FillBufferWithText(b, text);
     }
     ~MacroDocument()
     {

@@ -234,10 +234,10 @@ bool LocateToolFile(std::string& line, bool macroFile)
     if (found)
         return true;
     std::string text = macroFile
-        ? "Cannot load the macro file!\n\n\rCheck the definition of this macro and make sure that the filename "
-          "specification is correct."
+        ? "Cannot load the macro file!\n\n\rCheck the definition of this macro and make sure that the file name "
+          "and its folder are correct."
         : "Cannot load the executable file!\n\n\rCheck the definition of this utility and make sure that the "
-          "filename specification is correct.";
+          "file name and its folder are correct.";
     text += "\n\r\n\r\"" + ToLongPathName(line) + "\"";
     ShowWarning(text.c_str());
     return false;

@@ -195,7 +195,7 @@ TEST_F(RunToolTest, MissingProgramsAreReportedAndANameWithBlanksIsFound)
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Boxes()[0].Text,
               "Cannot load the executable file!\n\n\rCheck the definition of this utility and make sure that the "
-              "filename specification is correct.\n\r\n\r\"/no/such/folder/prog paper\"");
+              "file name and its folder are correct.\n\r\n\r\"/no/such/folder/prog paper\"");
     std::string failed = "Cannot Execute the Command: \r\n\r\n\"tarnel-no-such-program paper\"\r\n";
     if (const char* reason = FindLaunchErrorText(2); reason && *reason)
         failed += std::string("\r\n*** ") + reason;

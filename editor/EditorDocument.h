@@ -4,6 +4,7 @@
 // The layer owns nothing beyond the view layer's buffer and scroller but its scratch line.
 #pragma once
 
+#include "core/services/DocumentRecords.h"
 #include "editor/DelimiterToken.h"
 #include "editor/EditorWindow.h"
 #include "winapi/kernel/FileServices.h"
@@ -12,35 +13,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-
-struct DocumentStatistics;
-
-constexpr int FileNameLength = 287;  // FileName keeps at most this many characters
-
-// The transfer record of the Document Status dialog, in its fixed order. Zero-filled
-// before it is filled.
-struct DocumentStatusData {
-    // Modified, Readonly, Update, Input Error, Output Error, New, Disable All Translations,
-    // Keep EOLN Format, then the terminators CR+LF, LF+CR, CR, LF.
-    std::array<WORD, 12> Flags{};
-    char FileName[FileNameLength] = {};
-    char DisplayTexts[8][32] = {};
-    // NULs read, TABs read, TABs pasted, all characters, control characters, other
-    // characters, undo bytes held, undo use in percent, undo bytes already discarded.
-    std::array<DWORD, 9> Values{};
-};
-
-enum DocumentStatusFlag : int {
-    StatusFlagModified = 0,
-    StatusFlagReadonly,
-    StatusFlagUpdate,
-    StatusFlagInputError,
-    StatusFlagOutputError,
-    StatusFlagNew,
-    StatusFlagNoTranslation,
-    StatusFlagKeepLineEnds,
-    StatusFlagCrLf,  // then LfCr, Cr, Lf
-};
 
 // A typed character made ready for insertion.
 enum class InputKind { Refused, Nothing, Char, Text };

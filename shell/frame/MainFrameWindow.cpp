@@ -247,6 +247,13 @@ const HandlerTable& MainFrameWindow::ClassHandlers()
         On(CommandKey(CM_SPELL_CHECK), &MainFrameWindow::CmSpellCheck, "Check Word Spelling"),
         On(CommandKey(CM_PRINT), &MainFrameWindow::CmPrint, "Print"),
         On(UM_PRINT, &MainFrameWindow::CmPrint, "print or printer setup, from the page layout dialog"),
+        On(CommandKey(CM_WORD_COUNT), &MainFrameWindow::CmWordCount, "Word Count"),
+        On(CommandKey(CM_DOCUMENT_STATUS), &MainFrameWindow::CmDocumentStatus, "Document Status"),
+        On(CommandKey(CM_SCREEN_LAYOUT), &MainFrameWindow::CmScreenLayout, "Screen Layout"),
+        On(CommandKey(CM_TABS_SETUP), &MainFrameWindow::CmTabsSetup, "Tabs Setup"),
+        On(CommandKey(CM_PROJECT_SETUP), &MainFrameWindow::CmProjectSetup, "Project Setup"),
+        On(CommandKey(CM_TEXT_COLORS), &MainFrameWindow::CmTextColors, "Selected Text Colors"),
+        On(CommandKey(CM_ABOUT), &MainFrameWindow::CmAbout, "About"),
     });
     return table;
 }

@@ -170,6 +170,15 @@ protected:
     // Print (and UM_PRINT): the active document, or the printer setup.
     void CmPrint(Message& msg);
 
+    // Document option and information dialogs (shell/options/DocumentOptionCommands.cpp).
+    void CmWordCount(Message& msg);
+    void CmDocumentStatus(Message& msg);
+    void CmScreenLayout(Message& msg);
+    void CmTabsSetup(Message& msg);
+    void CmProjectSetup(Message& msg);
+    void CmTextColors(Message& msg);
+    void CmAbout(Message& msg);
+
 private:
     void LayOutBars();
     // A click on the status bar's box at x: its command, when the options allow it.

@@ -8,6 +8,8 @@
 #include "core/settings/SettingsRecords.h"
 #include "dialogs/prompts/FileDialogs.h"
 #include "framework/Controls.h"
+#include "winapi/user/Focus.h"
+#include "winapi/user/Timer.h"
 #include "winapi/user/Window.h"
 #include "winapi/dialog/Dialog.h"
 #include "winapi/user/MessageBox.h"
@@ -19,6 +21,7 @@
 namespace {
 constexpr int PathFieldSize = 287;
 constexpr int OpenTextLimit = 500;
+constexpr UINT RefocusTimer = 1;
 
 WORD Word(Boolean16 on) { return on ? 1 : 0; }
 Boolean16 Flag(WORD on) { return on ? 1 : 0; }
@@ -79,7 +82,8 @@ public:
         static const HandlerTable table{DocumentOptionDialog::ClassHandlers(),
                                         {On(NotificationKey(121), &ProjectSetupDialog::CmBrowse, "browse for the main file"),
                                          On(NotificationKey(122), &ProjectSetupDialog::CmOpenMainFile, "open the main file"),
-                                         On(NotificationKey(123), &ProjectSetupDialog::CmResetList, "reset the file list")}};
+                                         On(NotificationKey(123), &ProjectSetupDialog::CmResetList, "reset the file list"),
+                                         On(WM_TIMER, &ProjectSetupDialog::WMTimer, "the focus back after opening")}};
         return table;
     }
     const HandlerTable& Handlers() const override { return ClassHandlers(); }
@@ -109,8 +113,22 @@ private:
             Browse();
             text = MainFileText();
         }
-        if (!text.empty() && open_)
+        if (!text.empty() && open_) {
             open_(text);
+            // The new document window takes the focus (and the frame the activation) as it
+            // opens; the dialog, still the one at work, takes them back once that is done.
+            if (Handle)
+                SetTimer(Handle, RefocusTimer, 1, nullptr);
+        }
+    }
+
+    void WMTimer(Message& msg)
+    {
+        if (msg.WParam != RefocusTimer)
+            return;
+        KillTimer(Handle, RefocusTimer);
+        SetActiveWindow(Handle);
+        SetFocus(GetDlgItem(Handle, 122));
     }
 
     void CmResetList(Message&)

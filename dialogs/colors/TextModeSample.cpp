@@ -35,6 +35,20 @@ void Outline(HDC dc, const RECT& r)
     LineTo(dc, r.left, r.top);
     SelectObject(dc, old);
 }
+// The character height of the control's own font (the text font's stand-in when there is none).
+int ControlFontHeight(HWND hwnd)
+{
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = 0;
+    if (HFONT font = static_cast<HFONT>(SendMessage(hwnd, WM_GETFONT, 0, 0)))
+        old = SelectObject(dc, font);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    if (old)
+        SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return tm.tmHeight;
+}
 }  // namespace
 
 COLORREF TextModeTextColor(const TextModeColorTable& table, int mode)
@@ -64,9 +78,10 @@ void TextModeSample::SetupWindow()
     GetWindowRect(Handle, &r);
     TextWidth = (r.right - r.left) - 20;
     const FontRecord* font = Settings.EditorFont.get();
-    int charHeight = font ? font->Metrics.tmHeight : 0;
+    bool haveFont = font && font->Font;
+    int charHeight = haveFont ? font->Metrics.tmHeight : ControlFontHeight(Handle);
     TextOffset = ((r.bottom - r.top) - charHeight) / 2;
-    UseFont = TextOffset >= 0 && font && font->Font;
+    UseFont = TextOffset >= 0 && haveFont;
     if (TextOffset < 0)
         TextOffset = 2;
 }

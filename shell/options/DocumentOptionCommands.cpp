@@ -44,8 +44,12 @@ void MainFrameWindow::CmDocumentStatus(Message&)
     }
     DocumentStatusData data;
     doc->GetStatusData(data);
-    if (RunDocumentStatusDialog(Handle, data) && FrameAlive && GetActiveDocument() == doc)
-        doc->SetStatusData(data);
+    HWND window = doc->Handle;
+    if (!RunDocumentStatusDialog(Handle, data) || !FrameAlive || !IsWindow(window))
+        return;
+    // The document may have gone while the dialog was open (a DDE or macro close).
+    if (auto* still = dynamic_cast<DocumentWindow*>(Window::FromHandle(window)))
+        still->SetStatusData(data);
 }
 
 void MainFrameWindow::CmScreenLayout(Message&)

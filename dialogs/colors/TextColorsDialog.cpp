@@ -6,12 +6,12 @@
 #include "dialogs/controls/ColorSwatchButton.h"
 #include "platform/CommonDialogApi.h"
 #include "winapi/controls/ControlStyles.h"
-#include "winapi/gdi/Gdi.h"
-#include "winapi/user/Window.h"
-#include "winapi/user/WindowPaint.h"
 #include "winapi/dialog/Dialog.h"
+#include "winapi/gdi/Gdi.h"
 #include "winapi/user/MessageBox.h"
 #include "winapi/user/Queue.h"
+#include "winapi/user/Window.h"
+#include "winapi/user/WindowPaint.h"
 
 namespace {
 constexpr int HelpId = 998;

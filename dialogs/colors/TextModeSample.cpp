@@ -2,15 +2,15 @@
 
 #include "core/settings/SettingsRecords.h"
 #include "core/text/TextFitting.h"
+#include "winapi/dialog/Dialog.h"
 #include "winapi/gdi/Font.h"
 #include "winapi/gdi/Gdi.h"
+#include "winapi/user/MessageBox.h"
 #include "winapi/user/Paint.h"
+#include "winapi/user/Queue.h"
 #include "winapi/user/Window.h"
 #include "winapi/user/WindowPaint.h"
 #include "winapi/user/WindowScreen.h"
-#include "winapi/dialog/Dialog.h"
-#include "winapi/user/MessageBox.h"
-#include "winapi/user/Queue.h"
 
 #include <cstring>
 

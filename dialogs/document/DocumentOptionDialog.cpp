@@ -3,11 +3,11 @@
 #include "core/services/MessageBoxes.h"
 #include "core/startup/HelpTopics.h"
 #include "winapi/controls/ControlStyles.h"
+#include "winapi/dialog/Dialog.h"
 #include "winapi/user/Focus.h"
 #include "winapi/user/MessageBox.h"
-#include "winapi/user/Window.h"
-#include "winapi/dialog/Dialog.h"
 #include "winapi/user/Queue.h"
+#include "winapi/user/Window.h"
 
 namespace {
 constexpr int HelpId = 998;

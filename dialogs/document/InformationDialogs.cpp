@@ -3,11 +3,11 @@
 #include "dialogs/document/DocumentDialogs.h"
 
 #include "framework/Controls.h"
-#include "winapi/kernel/Process.h"
-#include "winapi/user/Window.h"
 #include "winapi/dialog/Dialog.h"
+#include "winapi/kernel/Process.h"
 #include "winapi/user/MessageBox.h"
 #include "winapi/user/Queue.h"
+#include "winapi/user/Window.h"
 
 #include <cstdio>
 #include <cstring>

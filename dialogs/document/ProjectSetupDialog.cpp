@@ -8,12 +8,12 @@
 #include "core/settings/SettingsRecords.h"
 #include "dialogs/prompts/FileDialogs.h"
 #include "framework/Controls.h"
-#include "winapi/user/Focus.h"
-#include "winapi/user/Timer.h"
-#include "winapi/user/Window.h"
 #include "winapi/dialog/Dialog.h"
+#include "winapi/user/Focus.h"
 #include "winapi/user/MessageBox.h"
 #include "winapi/user/Queue.h"
+#include "winapi/user/Timer.h"
+#include "winapi/user/Window.h"
 
 #include <cstring>
 #include <string>

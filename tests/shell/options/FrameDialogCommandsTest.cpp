@@ -152,6 +152,48 @@ TEST_F(FrameDialogCommandsTest, PrintSetupFromPageLayoutRunsOnceTheLayoutIsStore
     EXPECT_EQ(OpenDialogCount(), 0);
 }
 
+TEST_F(FrameDialogCommandsTest, PageLayoutAndPageHeadersRoundTripTheirRecordsThroughTheSettingsFile)
+{
+    StartFrame();
+    Settings.LayoutSettings->PrintLineSpacing = 1500;
+    Settings.PageHeaderSettings->PageLabel = "Page ";
+    std::string spacingShown, labelShown;
+    RunDialogSteps({
+        WorkStep([&](HWND layout) {
+            char text[16] = {};
+            GetDlgItemText(layout, 114, text, sizeof text);
+            spacingShown = text;
+            SetDlgItemText(layout, 114, "2.25");
+            SetDlgItemText(layout, 113, "4");
+            Click(layout, 129);
+        }),
+        ClosingStep([&](HWND headers) {
+            char text[40] = {};
+            GetDlgItemText(headers, 115, text, sizeof text);
+            labelShown = text;
+            SetDlgItemText(headers, 115, "Blatt ");
+            SetDlgItemText(headers, 117, "5");
+            Click(headers, IDOK);
+        }),
+        ClosingStep([](HWND layout) { Click(layout, IDOK); }),
+    });
+    Choose(MenuIdOfCommand(CM_PAGE_LAYOUT));
+    RunUntilIdle();
+    EXPECT_EQ(spacingShown, "1.50");
+    EXPECT_EQ(labelShown, "Page ");
+    ASSERT_TRUE(SaveInitFile(Settings.ConfigurationSettings->InitFilePath, true));
+    Settings.LayoutSettings->PrintLineSpacing = 0;
+    Settings.LayoutSettings->PrintBottom = 0;
+    Settings.PageHeaderSettings->PageLabel.clear();
+    Settings.PageHeaderSettings->LinesAfterHeader = 0;
+    ASSERT_TRUE(ReadInitFileSection(Settings.ConfigurationSettings->InitFilePath, 23));
+    ASSERT_TRUE(ReadInitFileSection(Settings.ConfigurationSettings->InitFilePath, 41));
+    EXPECT_EQ(Settings.LayoutSettings->PrintLineSpacing, 2250);
+    EXPECT_EQ(Settings.LayoutSettings->PrintBottom, 4);
+    EXPECT_EQ(Settings.PageHeaderSettings->PageLabel, "Blatt ");
+    EXPECT_EQ(Settings.PageHeaderSettings->LinesAfterHeader, 5);
+}
+
 TEST_F(FrameDialogCommandsTest, HelpButtonsOpenTheViewerOnTheirDialogsPage)
 {
     StartFrame({WriteTexFile("a.tex", "text\n")});

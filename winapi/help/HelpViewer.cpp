@@ -175,7 +175,7 @@ public:
         return s;
     }
 
-    const std::vector<std::string> Links() const
+    std::vector<std::string> Links() const
     {
         const HelpPage* page = help_.FindPage(page_);
         return page ? HelpPageLinks(*page) : std::vector<std::string>();

@@ -18,6 +18,7 @@
 #include "shell/bars/StatusBarWindow.h"
 #include "shell/bars/ToolBarAppearanceDialog.h"
 #include "shell/bars/ToolBarWindow.h"
+#include "shell/dde/FrameDde.h"
 #include "shell/documents/ShellDocument.h"
 #include "shell/frame/ShellState.h"
 #include "shell/log/LogNavigation.h"
@@ -247,6 +248,21 @@ const HandlerTable& MainFrameWindow::ClassHandlers()
         On(CommandKey(CM_SPELL_CHECK), &MainFrameWindow::CmSpellCheck, "Check Word Spelling"),
         On(CommandKey(CM_PRINT), &MainFrameWindow::CmPrint, "Print"),
         On(UM_PRINT, &MainFrameWindow::CmPrint, "print or printer setup, from the page layout dialog"),
+        On(WM_DDE_INITIATE, &MainFrameWindow::WMDde, "DDE: a client asks for the instance"),
+        On(WM_DDE_EXECUTE, &MainFrameWindow::WMDde, "DDE: the partner's macro runs"),
+        On(WM_DDE_REQUEST, &MainFrameWindow::WMDde, "DDE: the active document's text to the partner"),
+        On(WM_DDE_POKE, &MainFrameWindow::WMDde, "DDE: the partner's text at the caret"),
+        On(WM_DDE_ADVISE, &MainFrameWindow::WMDde, "DDE: no advise links"),
+        On(WM_DDE_UNADVISE, &MainFrameWindow::WMDde, "DDE: no advise links"),
+        On(WM_DDE_DATA, &MainFrameWindow::WMDde, "DDE: our server's text at the caret"),
+        On(WM_DDE_ACK, &MainFrameWindow::WMDde, "DDE: answers, by their sender"),
+        On(WM_DDE_TERMINATE, &MainFrameWindow::WMDde, "DDE: a conversation ends"),
+        On(UM_DDE_TRANSACT, &MainFrameWindow::UMDdeClient, "DDE client: a one-shot transaction"),
+        On(UM_DDE_OPEN, &MainFrameWindow::UMDdeClient, "DDE client: a conversation opened"),
+        On(UM_DDE_EXECUTE, &MainFrameWindow::UMDdeClient, "DDE client: an execute on the open conversation"),
+        On(UM_DDE_POKE, &MainFrameWindow::UMDdeClient, "DDE client: a poke on the open conversation"),
+        On(UM_DDE_REQUEST, &MainFrameWindow::UMDdeClient, "DDE client: a request on the open conversation"),
+        On(UM_DDE_CLOSE, &MainFrameWindow::UMDdeClient, "DDE client: the open conversation closed"),
     });
     return table;
 }
@@ -452,6 +468,7 @@ void MainFrameWindow::WMDestroy(Message& msg)
     ForgetLogDocument(nullptr);
     FreeKeptPrintDialog();
     WithdrawInstance();
+    TheFrameDde().FrameEnding();
     FrameAlive = false;
     MainFrame = nullptr;
     MdiFrame::WMDestroy(msg);

@@ -146,6 +146,9 @@ protected:
     void WMRButtonUp(Message& msg);
     void WMFocusChange(Message& msg);
     void CmToolBarSetup(Message& msg);
+    // DDE (shell/dde): every WM_DDE_* message, and the macro commands' client requests.
+    void WMDde(Message& msg);
+    void UMDdeClient(Message& msg);
 
     void CmArrangeIcons(Message& msg);
     void CmTile(Message& msg);

@@ -15,8 +15,10 @@ HGLOBAL NewBlock(std::string_view head, std::string_view text)
             GlobalFree(block);
         return 0;
     }
-    std::memcpy(p, head.data(), head.size());
-    std::memcpy(p + head.size(), text.data(), text.size());
+    if (!head.empty())
+        std::memcpy(p, head.data(), head.size());
+    if (!text.empty())
+        std::memcpy(p + head.size(), text.data(), text.size());
     p[head.size() + text.size()] = '\0';
     GlobalUnlock(block);
     return block;

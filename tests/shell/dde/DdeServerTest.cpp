@@ -106,7 +106,7 @@ TEST_F(DdeServerTest, OneConversationCarriesSeveralExecutesAndARequestThenCloses
 }
 
 // While another process holds the conversation, a window of no conversation posts an
-// execute, a poke, an acknowledgement and a terminate: none has any effect, and the
+// execute, a poke, data, an acknowledgement and a terminate: none has any effect, and the
 // partner's requests (whose data it acknowledges) and pokes go on to the end.
 TEST_F(DdeServerTest, AWindowThatIsNotThePartnerIsNotHeard)
 {
@@ -123,6 +123,7 @@ TEST_F(DdeServerTest, AWindowThatIsNotThePartnerIsNotHeard)
         HWND f = Frame().Handle;
         PostMessage(f, WM_DDE_EXECUTE, stranger, MAKELPARAM(0, command));
         PostMessage(f, WM_DDE_POKE, stranger, MAKELPARAM(poked, GlobalAddAtom("item")));
+        PostMessage(f, WM_DDE_DATA, stranger, MAKELPARAM(poked, GlobalAddAtom("item")));
         PostMessage(f, WM_DDE_ACK, stranger, MAKELPARAM(0x8000, GlobalAddAtom("item")));
         PostMessage(f, WM_DDE_TERMINATE, stranger, 0);
         RunUntilIdle();

@@ -437,7 +437,7 @@ TEST_F(RawPeerTest, DdeBlocksArriveAsThePeersBytesAndNoMore)
     } rows[] = {
         {"a poke of two bytes", WM_DDE_POKE, Slot::LParamLow, std::string("\x00\xB0", 2), false},
         {"a poke of three bytes, its format word cut", WM_DDE_POKE, Slot::LParamLow, std::string("\x00\xB0\x01", 3), false},
-        {"a poke with its whole header", WM_DDE_POKE, Slot::LParamLow, std::string("\x00\xB0\x01\x00ab", 6), true},
+        {"a poke with its whole header", WM_DDE_POKE, Slot::LParamLow, std::string("\x00\xB0\x01\x00" "ab", 6), true},
         {"an execute without a NUL", WM_DDE_EXECUTE, Slot::LParamHigh, "[Stop", true},
     };
     for (const Row& row : rows) {

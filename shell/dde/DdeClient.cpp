@@ -48,9 +48,22 @@ void FrameDde::Release()
 
 void FrameDde::Close()
 {
-    if (client_.Server && IsWindow(client_.Server))
-        PostMessage(client_.Server, WM_DDE_TERMINATE, self_, 0);
+    if (client_.Server && IsWindow(client_.Server) && PostMessage(client_.Server, WM_DDE_TERMINATE, self_, 0))
+        closing_ = client_.Server;
     Release();
+}
+
+void FrameDde::AwaitTerminateAnswer()
+{
+    constexpr std::uint64_t kAnswerMs = 2000;
+    std::uint64_t start = MillisecondsSinceStart();
+    bool escape = false;
+    ++waiting_;
+    while (FrameAlive && closing_ && IsWindow(closing_) && MillisecondsSinceStart() - start < kAnswerMs)
+        if (PumpOnce(escape))
+            break;
+    --waiting_;
+    closing_ = 0;
 }
 
 void FrameDde::Report(const char* text)
@@ -87,6 +100,7 @@ void FrameDde::TakeRequest(const DdeClientRequest& request, bool strings)
 // Servers acknowledge during the broadcast, by a send.
 void FrameDde::Initiate()
 {
+    AwaitTerminateAnswer();
     ATOM service = AtomOf(client_.Service), topic = AtomOf(client_.Topic);
     client_.Active = true;
     client_.StartMs = MillisecondsSinceStart();

@@ -64,6 +64,10 @@ private:
     void Release();
     void Close();  // terminate to our server, then release
     void Initiate();
+    // A server handles a send before what was posted to it earlier: a new initiate waits
+    // until the last conversation's terminate is answered, so that the old terminate cannot
+    // end the new conversation.
+    void AwaitTerminateAnswer();
     void TakeRequest(const DdeClientRequest& request, bool strings);
     void Report(const char* text);
     LRESULT ClientAck(HWND server, LPARAM lParam, bool sent);
@@ -90,6 +94,7 @@ private:
     HWND partner_ = 0;         // the client the server accepted last
     int servedDataUnacked_ = 0;  // DATA posted to the partner and not yet acknowledged
     int waiting_ = 0;            // client waits running
+    HWND closing_ = 0;           // the server our last terminate went to, until it answers
     Conversation client_;
 };
 

@@ -75,6 +75,10 @@ LRESULT FrameDde::OnDdeMessage(MainFrameWindow& frame, UINT message, WPARAM wPar
             DeleteDdeAtom(HIWORD(lParam));  // not a partner's: ignored
         return 0;
     case WM_DDE_TERMINATE:
+        if (sender == closing_ && !(client_.Active && sender == client_.Server)) {
+            closing_ = 0;  // the answer to our terminate
+            return 0;
+        }
         if (partner_ && sender == partner_) {
             EndServerConversation();  // answered there
             if (client_.Active && sender == client_.Server)

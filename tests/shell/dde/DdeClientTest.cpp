@@ -31,12 +31,15 @@ protected:
             std::vector<std::string>{"-c=Served", served},
             std::vector<std::pair<std::string, std::string>>{{"XDG_CONFIG_HOME", folder.Path() + "/config"},
                                                               {"TARNEL_CLOSE_AFTER_START", "0"}});
-        // Until its frame has published itself and opened its file.
-        for (int i = 0; i < 1000 && !FindInstanceWindow("Served", TitleMatch::ExactCase); ++i) {
-            ServiceTransport(10);
-            RunUntilIdle();
+        // Until its frame has published itself and opened its file: it answers a request
+        // from the command-line client with the file's text.
+        bool up = false;
+        for (int i = 0; i < 200 && !up; ++i) {
+            up = RunSendTool({"--request", "--timeout", "2000", "Served"}).Output == "served text\n";
+            if (!up)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        ASSERT_NE(FindInstanceWindow("Served", TitleMatch::ExactCase), 0);
+        ASSERT_TRUE(up);
     }
     void TearDown() override
     {

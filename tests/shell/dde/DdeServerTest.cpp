@@ -115,10 +115,10 @@ TEST_F(DdeServerTest, AWindowThatIsNotThePartnerIsNotHeard)
     HWND stranger = windows.Create("Stranger");
     HGLOBAL command = NewDdeCommandBlock("[InsertText(\"STRANGER\")]");
     HGLOBAL poked = NewDdeDataBlock("INTRUDER", DdeAckRequested, CF_TEXT);
+    // The client's initiate reaches every top-level window of ours, the stranger's too: its
+    // messages are queued then, before anything the client posts once it is answered.
     bool injected = false;
-    SendRun run = RunSendTool({"--request", "--poke", "P1 ", "--request", "--poke", "P2 ", "--request", Title()}, 0, [&] {
-        if (injected || !TheFrameDde().ServerPartner())
-            return;
+    windows.On(stranger, WM_DDE_INITIATE, [&](HWND, WPARAM, LPARAM) -> LRESULT {
         injected = true;
         HWND f = Frame().Handle;
         PostMessage(f, WM_DDE_EXECUTE, stranger, MAKELPARAM(0, command));
@@ -126,8 +126,9 @@ TEST_F(DdeServerTest, AWindowThatIsNotThePartnerIsNotHeard)
         PostMessage(f, WM_DDE_DATA, stranger, MAKELPARAM(poked, GlobalAddAtom("item")));
         PostMessage(f, WM_DDE_ACK, stranger, MAKELPARAM(0x8000, GlobalAddAtom("item")));
         PostMessage(f, WM_DDE_TERMINATE, stranger, 0);
-        RunUntilIdle();
+        return 0;
     });
+    SendRun run = RunSendTool({"--request", "--poke", "P1 ", "--request", "--poke", "P2 ", "--request", Title()});
     EXPECT_TRUE(injected);
     EXPECT_EQ(run.ExitCode, 0) << "the conversation lasted: " << run.Errors;
     EXPECT_EQ(Line(0), "P1 P2 alpha");

@@ -92,16 +92,14 @@ TEST_F(DdeServerTest, APokeGoesInAtTheCaret)
 TEST_F(DdeServerTest, OneConversationCarriesSeveralExecutesAndARequestThenCloses)
 {
     OpenPaper();
-    HWND partnerSeen = 0;
-    SendRun run = RunSendTool({"--execute", "[InsertText(\"one \")]", "--execute", "[InsertText(\"two \")]", "--poke", "three ",
-                               "--request", Title()},
-                              0, [&] {
-                                  if (!partnerSeen)
-                                      partnerSeen = TheFrameDde().ServerPartner();
-                              });
+    // Every conversation begins with an initiate to every top-level window: one is seen.
+    RecordingWindows windows;
+    windows.Create("Observer");
+    SendRun run = RunSendTool({"--execute", "[InsertText(\"one \")]", "--execute", "[InsertText(\"two \")]", "--poke",
+                               "three ", "--request", Title()});
     EXPECT_EQ(run.ExitCode, 0) << run.Errors;
     EXPECT_EQ(run.Output, "one two three alpha\nbeta\ngamma\n");
-    EXPECT_NE(partnerSeen, 0);
+    EXPECT_EQ(windows.Received(WM_DDE_INITIATE).size(), 1u);
     EXPECT_EQ(TheFrameDde().ServerPartner(), 0) << "closed at the end";
 }
 

@@ -247,6 +247,8 @@ const HandlerTable& MainFrameWindow::ClassHandlers()
         On(CommandKey(CM_SPELL_CHECK), &MainFrameWindow::CmSpellCheck, "Check Word Spelling"),
         On(CommandKey(CM_PRINT), &MainFrameWindow::CmPrint, "Print"),
         On(UM_PRINT, &MainFrameWindow::CmPrint, "print or printer setup, from the page layout dialog"),
+        On(CommandKey(CM_DICTIONARY_MANAGER), &MainFrameWindow::CmDictionaryManager, "Dictionary Manager"),
+        On(CommandKey(CM_SYNTAX_HIGHLIGHTING), &MainFrameWindow::CmSyntaxHighlighting, "Syntax Highlighting"),
     });
     return table;
 }

@@ -170,6 +170,10 @@ protected:
     // Print (and UM_PRINT): the active document, or the printer setup.
     void CmPrint(Message& msg);
 
+    // Spelling and highlighting options (shell/options).
+    void CmDictionaryManager(Message& msg);
+    void CmSyntaxHighlighting(Message& msg);
+
 private:
     void LayOutBars();
     // A click on the status bar's box at x: its command, when the options allow it.

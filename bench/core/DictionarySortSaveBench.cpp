@@ -2,7 +2,7 @@
 // (about 104,000 words): the list sorted in dictionary order without duplicates, its
 // indexes rebuilt, and the file written (temporary file, fsync, rename), once on the list as
 // loaded (already in order) and once on the same words shuffled, as after a merge of
-// unsorted files. The peer is `sort -u` on the same shuffled words, writing its output file;
+// unsorted files. The peer is `sort -u` on the same words (as loaded and shuffled), writing its output file;
 // it sorts by byte value only (the dictionary order sorts by length first), so the jobs are
 // close but not the same. Its time is taken less its time on an empty input.
 #include "core/words/DictionaryFile.h"
@@ -53,16 +53,12 @@ const std::vector<std::string>& ShuffledWords()
     return words;
 }
 
-// A scratch folder for the run, removed at exit.
+// A scratch folder for the run, removed when the run ends.
 const fs::path& Scratch()
 {
-    static fs::path folder = [] {
+    static const fs::path folder = [] {
         fs::path p = fs::temp_directory_path() / ("tarnel-sortsave-" + std::to_string(getpid()));
         fs::create_directories(p);
-        std::atexit([] {
-            std::error_code e;
-            fs::remove_all(Scratch(), e);
-        });
         return p;
     }();
     return folder;
@@ -125,9 +121,8 @@ std::string WriteLines(const std::string& name, const std::vector<std::string>& 
     return path;
 }
 
-void PeerSortUnique(benchmark::State& state)
+void PeerSortUnique(benchmark::State& state, const std::string& input)
 {
-    static const std::string input = WriteLines("shuffled.txt", ShuffledWords());
     static const std::string empty = WriteLines("empty.txt", {});
     const std::string output = (Scratch() / "sorted.txt").string();
     double raw = 0, none = 0;
@@ -146,8 +141,27 @@ void PeerSortUnique(benchmark::State& state)
     state.counters["raw_ms"] = 1000 * raw / n;
     state.counters["empty_input_ms"] = 1000 * none / n;
 }
-BENCHMARK(PeerSortUnique)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+void PeerSortUniqueAsLoaded(benchmark::State& state)
+{
+    static const std::string input = WriteLines("loaded.txt", ShippedWords());
+    PeerSortUnique(state, input);
+}
+void PeerSortUniqueShuffled(benchmark::State& state)
+{
+    static const std::string input = WriteLines("shuffled.txt", ShuffledWords());
+    PeerSortUnique(state, input);
+}
+BENCHMARK(PeerSortUniqueAsLoaded)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(PeerSortUniqueShuffled)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code error;
+    fs::remove_all(Scratch(), error);
+    return 0;
+}

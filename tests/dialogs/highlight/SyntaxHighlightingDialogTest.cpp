@@ -1,5 +1,6 @@
 // The Syntax Highlighting dialog over the shipped highlighting set, through the real loop.
 #include "dialogs/highlight/SyntaxHighlightingDialog.h"
+#include "dialogs/highlight/StyleEditing.h"
 
 #include "core/highlight/DefaultHighlighting.h"
 #include "core/highlight/SetDefinition.h"
@@ -243,6 +244,34 @@ TEST_F(SyntaxHighlightingDialogTest, WordsToTextAndBack)
     std::vector<std::string> words{"old"};
     TextToWordList(words, "\r\none\r\n\r\ntwo\nthree\rfour\r\n");
     EXPECT_THAT(words, ::testing::ElementsAre("one", "two", "three", "four"));
+}
+
+// What each style control makes of a style: the font boxes set and clear their bits, a
+// colour takes the custom colour and clears "Default Color", which gives the colour bits
+// 0xFFFFFF when checked and the normal text colour when cleared.
+TEST_F(SyntaxHighlightingDialogTest, TheStyleControlsChangeTheirBitsOnly)
+{
+    Settings.MainConfiguration->CustomColors[3] = 0x123456;
+    Settings.TextModeColorTable->Modes[0].TextColor = 0x00AA00;
+    const StyleControlIds ids{120, 142, 143, 144, 145, 146};
+    const HighlightStyle red = 0x0000FF | StyleUnderline;
+    struct Case {
+        HighlightStyle style;
+        int id;
+        bool checked;
+        HighlightStyle expected;
+    } cases[] = {
+        {red, 144, true, red | StyleItalic},
+        {red | StyleBold, 145, false, red},
+        {red, 142, true, red | StyleDefaultFont},
+        {red, 143, false, 0x0000FF},
+        {red | StyleDefaultColor, 146 + 3, false, StyleUnderline | 0x123456},
+        {red, 120, true, StyleUnderline | StyleDefaultColor | 0xFFFFFF},
+        {StyleDefaultColor | StyleBold | 0xFFFFFF, 120, false, StyleBold | 0x00AA00},
+        {red, 1, false, red},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, StyleAfterClick(ids, c.style, c.id, c.checked)) << "control " << c.id;
 }
 
 // The dialog as a user sees it, with a filter set shown, and its Help topic.

@@ -152,6 +152,7 @@ void DictionaryManagerDialog::SetupWindow()
 {
     Dialog::SetupWindow();
     backup_ = SpellingOptionHead::Of(config_);
+    setUp_ = true;
     ProgressLabel = count_->Handle;
     sample_->SetStyle(ErrorSample, config_.ErrorStyle);
     for (const std::unique_ptr<DictionaryEntry>& entry : config_.Dictionaries)
@@ -513,6 +514,8 @@ bool DictionaryManagerDialog::CanClose()
 void DictionaryManagerDialog::Finish()
 {
     ProgressLabel = 0;
+    if (!setUp_)
+        return;  // the dialog never opened: nothing was taken, nothing is put back
     if (current_ >= 0 && current_ < static_cast<int>(config_.Dictionaries.size())) {
         const DictionaryEntry* entry = Entry();
         if (!entry || entry->FilePath.empty())

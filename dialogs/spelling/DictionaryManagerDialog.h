@@ -94,6 +94,7 @@ private:
     SpellingConfig& config_;
     SpellingOptionHead backup_;
     int current_ = -1;
+    bool setUp_ = false;
     ListBoxControl* list_;
     EditControl* path_;
     EditControl* filter_;

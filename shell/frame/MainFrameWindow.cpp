@@ -275,6 +275,8 @@ const HandlerTable& MainFrameWindow::ClassHandlers()
         On(CommandKey(CM_HELP_TOPIC), &MainFrameWindow::CmHelpTopic, "help topic 1"),
         On(CommandKey(CM_SAVE_INIT_FILE_AS), &MainFrameWindow::CmSaveInitFileAs, "Save Settings As"),
         On(CommandKey(CM_LIST_KEY_BINDINGS), &MainFrameWindow::CmListKeyBindings, "key-bindings report"),
+        On(CommandKey(CM_DICTIONARY_MANAGER), &MainFrameWindow::CmDictionaryManager, "Dictionary Manager"),
+        On(CommandKey(CM_SYNTAX_HIGHLIGHTING), &MainFrameWindow::CmSyntaxHighlighting, "Syntax Highlighting"),
     });
     return table;
 }

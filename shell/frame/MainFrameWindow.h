@@ -186,6 +186,10 @@ protected:
     void CmSaveInitFileAs(Message& msg);
     void CmListKeyBindings(Message& msg);
 
+    // Spelling and highlighting options (shell/options).
+    void CmDictionaryManager(Message& msg);
+    void CmSyntaxHighlighting(Message& msg);
+
 private:
     void LayOutBars();
     // A click on the status bar's box at x: its command, when the options allow it.

@@ -99,6 +99,8 @@ bool InterfaceReader::Run()
 {
     file_.open(path_, std::ios::binary);
     if (!file_) {
+        // Nothing to show in the editor either.
+        openedInEditor_ = true;
         argument_ = ToLongPathName(path_);
         ReportInterfaceError(FileNotOpened);
         return result_;
@@ -126,13 +128,15 @@ bool InterfaceReader::NextLine()
 {
     if (ioError_ != 0 || closed_)
         return false;
-    if (!std::getline(file_, line_)) {
-        // The end of the file, or a read error, which stops reading the same way.
+    std::string next;
+    if (!std::getline(file_, next)) {
+        // The end of the file, or a read error, which stops reading the same way. The last
+        // line stays the current one, so that a report shows where the file ended.
         ioError_ = file_.eof() ? 0 : -1;
-        line_.clear();
-        column_ = 0;
+        column_ = line_.size();
         return false;
     }
+    line_ = std::move(next);
     if (!line_.empty() && line_.back() == '\r')
         line_.pop_back();
     if (line_.size() > LineLimit)

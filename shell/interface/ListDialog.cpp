@@ -165,6 +165,8 @@ void ListDialog::Ok(Message& msg)
     if (!CanClose())
         return;
     const int s = list_->GetSelIndex();
+    // The exit macro's %? is the item chosen, however the selection was made.
+    UpdateItemText(s);
     if (!itemRun_ && !definition_->NoExit && IsFileItem(s)) {
         itemRun_ = true;
         RunItem(s);

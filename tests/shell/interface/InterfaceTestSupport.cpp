@@ -4,6 +4,8 @@
 #include "core/startup/DataFile.h"
 #include "editor/DocumentWindow.h"
 #include "editor/TextBuffer.h"
+#include "shell/macros/MacroInterpreter.h"
+#include "tests/support/MessageLoop.h"
 
 #include <cstdint>
 #include <fstream>
@@ -85,4 +87,10 @@ std::string InterfaceFixture::Text()
         text += (line ? line : "") + std::string(n < b.LineCount ? "\n" : "");
     }
     return text;
+}
+
+void InterfaceFixture::ExecuteMacroOnDocument(const std::string& macro)
+{
+    EXPECT_TRUE(ExecuteMacro(macro)) << macro;
+    RunUntilIdle();
 }

@@ -18,6 +18,8 @@ protected:
     // An 8-bit bitmap file of w x h whose pixel (x, y) has palette entry colour(x, y).
     std::string WriteBitmap(const std::string& name, int w, int h, int (*colour)(int x, int y));
     std::string Text();
+    // Runs the macro on the active document and lets the loop settle.
+    void ExecuteMacroOnDocument(const std::string& macro);
 
     std::vector<std::string> warnings;
 };

@@ -17,7 +17,7 @@ symbols='\alpha \beta \gamma \delta \varepsilon \lambda \mu \pi
     '\setlength{\hoffset}{-1in}\setlength{\voffset}{-1in}\setlength{\oddsidemargin}{0pt}' \
     '\setlength{\topmargin}{0pt}\setlength{\headheight}{0pt}\setlength{\headsep}{0pt}' \
     '\setlength{\textwidth}{10bp}\setlength{\textheight}{10bp}\setlength{\parindent}{0pt}' \
-    '\newcommand{\cell}[1]{\vbox to 10bp{\vss\hbox to 10bp{\hss$\displaystyle #1$\hss}\vss}\newpage}' \
+    '\newcommand{\cell}[1]{\vbox to 10bp{\vss\hbox to 10bp{\hss$#1$\hss}\vss}\newpage}' \
     '\begin{document}'
   for s in $symbols; do printf '\\cell{%s}\n' "$s"; done
   printf '%s\n' '\end{document}'

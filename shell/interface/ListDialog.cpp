@@ -82,6 +82,9 @@ void ListDialog::SetupWindow()
         SendMessage(ActiveDocumentHandle, UM_GATHER_ITEMS, static_cast<WPARAM>(d.GatherMode),
                     reinterpret_cast<LPARAM>(gather.c_str()));
     }
+    // A list of gathered items alone starts on its first one, as a list of the file's does.
+    if (list_->GetSelIndex() < 0 && list_->GetCount() > 0)
+        list_->SetSelIndex(0);
     if (d.SizeX != NotGiven || d.SizeY != NotGiven)
         LayOut();
     Place();

@@ -319,3 +319,91 @@ TEST_F(MacroDialogsTest, EachShippedSampleOpensItsDialogFromTheTexMenu)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MacroDialogsTest, SizeAndPlacementLayTheListDialogOut)
+{
+    struct Case {
+        const char* Name;
+        const char* Statements;
+        bool Stacked;
+    };
+    const Case cases[] = {
+        {"small, both sizes", "Small;SizeX(300);SizeY(200);MoveX(7);MoveY(9);", true},
+        {"normal, height only", "SizeY(260);MoveX(0);MoveY(0);", false},
+        {"large, width only", "Large;SizeX(520);MoveX(3);MoveY(4);", false},
+    };
+    StartFrame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RunDialogSteps({ClosingStep([&](HWND dlg) {
+            const DialogDefinition& d = ListDialogOf(dlg)->Definition();
+            RECT w{}, ok{}, help{}, list{};
+            GetWindowRect(dlg, &w);
+            GetWindowRect(GetDlgItem(dlg, 1), &ok);
+            GetWindowRect(GetDlgItem(dlg, 998), &help);
+            GetWindowRect(GetDlgItem(dlg, 111), &list);
+            EXPECT_EQ(w.left, d.MoveX);
+            EXPECT_EQ(w.top, d.MoveY);
+            const int width = w.right - w.left, height = w.bottom - w.top;
+            if (d.SizeX != NotGiven)
+                EXPECT_EQ(width, d.SizeX);
+            if (d.SizeY != NotGiven)
+                EXPECT_EQ(height, d.SizeY);
+            const int bw = ok.right - ok.left, bh = ok.bottom - ok.top;
+            POINT o{ok.left, ok.top}, h{help.left, help.top}, l{list.left, list.top};
+            ScreenToClient(dlg, &o);
+            ScreenToClient(dlg, &h);
+            ScreenToClient(dlg, &l);
+            EXPECT_EQ(l.x, 5);
+            EXPECT_EQ(l.y, 5);
+            if (c.Stacked) {
+                EXPECT_EQ(o.x, width - bw - 9);
+                EXPECT_EQ(h.y, 5 + 2 * (bh + 9));
+                EXPECT_EQ(list.right - list.left, width - bw - 19);
+                EXPECT_EQ(list.bottom - list.top, height - 33);
+            } else {
+                EXPECT_EQ(h.x, width - bw - 9);
+                EXPECT_EQ(o.x, width - 3 * (bw + 9));
+                EXPECT_EQ(o.y, height - bh - 27);
+                EXPECT_EQ(list.right - list.left, width - 15);
+            }
+            InjectKey(VK_ESCAPE);
+        })});
+        EXPECT_TRUE(RunInterfaceFile(WriteFile("sized.ifc", std::string("Interface[s];Item[a];") + c.Statements + "End.")));
+        RunUntilIdle();
+    }
+}
+
+TEST_F(MacroDialogsTest, GroupMakesTheEditsOfTheDialogOneUndoAndAMuteDocumentStaysActive)
+{
+    StartFrame({WriteTexFile("doc.tex", "\n")});
+    RunDialogSteps({ClosingStep([&](HWND dlg) {
+        IconDialog* d = IconDialogOf(dlg);
+        ASSERT_NE(d, nullptr);
+        ClickCell(*d, 0);
+        ClickCell(*d, 1);
+        ClickHost(GetDlgItem(dlg, 1), 5, 5);
+    })});
+    EXPECT_TRUE(RunInterfaceFile(SymbolGrid("NoExit;Group;\nItem[a];Item[b];\n")));
+    RunUntilIdle();
+    EXPECT_EQ(Text(), "<ab>\n");
+    SendMessage(Active()->Handle, WM_COMMAND, 1402, 0);  // Undo
+    RunUntilIdle();
+    EXPECT_EQ(Text(), "\n");
+    CloseFrame();
+
+    // A window that does not answer the check is still the active document afterwards.
+    StartFrame();
+    HWND mute = CreateWindow("Static", "not a document", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    ActiveDocumentHandle = mute;
+    RunDialogSteps({ClosingStep([&](HWND) { InjectKey(VK_ESCAPE); })});
+    EXPECT_TRUE(RunInterfaceFile(WriteFile("gather.ifc", "Interface[g];Item[a];Gather[x];End.")));
+    RunUntilIdle();
+    EXPECT_EQ(ActiveDocumentHandle, mute);
+    ActiveDocumentHandle = 0;
+    DestroyWindow(mute);
+}
+
+}  // namespace

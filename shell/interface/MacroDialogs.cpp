@@ -42,6 +42,7 @@ const HandlerTable& MacroDialog::ClassHandlers()
 {
     static const HandlerTable table(Dialog::ClassHandlers(), {
         On(WM_CLOSE, &MacroDialog::WMClose, "as Cancel"),
+        On(WM_DESTROY, &MacroDialog::WMDestroy, "gone with its parent: the closing steps without macros"),
         On(NotificationKey(IdHelp), &MacroDialog::HelpClicked, "help"),
     });
     return table;
@@ -166,6 +167,12 @@ void MacroDialog::Cancel(Message&)
 }
 
 void MacroDialog::WMClose(Message& msg) { Cancel(msg); }
+
+void MacroDialog::WMDestroy(Message& msg)
+{
+    Release();
+    Window::WMDestroy(msg);
+}
 
 void MacroDialog::HelpClicked(Message&) { ShowHelpTopic(Handle, helpTopic_); }
 

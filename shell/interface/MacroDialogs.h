@@ -38,6 +38,7 @@ protected:
     void Ok(Message& msg) override;
     void Cancel(Message& msg) override;
     void WMClose(Message& msg);
+    void WMDestroy(Message& msg);
     void HelpClicked(Message& msg);
 
     std::unique_ptr<DialogDefinition> definition_;

@@ -7,6 +7,7 @@
 #include "core/menus/MenuModel.h"
 #include "core/services/CurrentItemText.h"
 #include "core/services/FrameWindows.h"
+#include "core/services/MessageBoxes.h"
 #include "core/settings/SettingsRecords.h"
 #include "editor/DocumentWindow.h"
 #include "editor/TextBuffer.h"
@@ -376,7 +377,7 @@ TEST_F(MacroDialogsTest, SizeAndPlacementLayTheListDialogOut)
     }
 }
 
-TEST_F(MacroDialogsTest, GroupMakesTheEditsOfTheDialogOneUndoAndAMuteDocumentStaysActive)
+TEST_F(MacroDialogsTest, GroupMakesTheEditsOfTheDialogOneUndo)
 {
     StartFrame({WriteTexFile("doc.tex", "\n")});
     RunDialogSteps({ClosingStep([&](HWND dlg) {
@@ -392,9 +393,10 @@ TEST_F(MacroDialogsTest, GroupMakesTheEditsOfTheDialogOneUndoAndAMuteDocumentSta
     SendMessage(Active()->Handle, WM_COMMAND, 1402, 0);  // Undo
     RunUntilIdle();
     EXPECT_EQ(Text(), "\n");
-    CloseFrame();
+}
 
-    // A window that does not answer the check is still the active document afterwards.
+TEST_F(MacroDialogsTest, AWindowThatDoesNotAnswerTheCheckStaysTheActiveDocument)
+{
     StartFrame();
     HWND mute = CreateWindow("Static", "not a document", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
     ActiveDocumentHandle = mute;
@@ -404,6 +406,24 @@ TEST_F(MacroDialogsTest, GroupMakesTheEditsOfTheDialogOneUndoAndAMuteDocumentSta
     EXPECT_EQ(ActiveDocumentHandle, mute);
     ActiveDocumentHandle = 0;
     DestroyWindow(mute);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MacroDialogsTest, AnOpenModelessDialogGoesWithTheFrame)
+{
+    StartFrame({WriteTexFile("doc.tex", "\\section{A}\n")});
+    EXPECT_TRUE(RunInterfaceFile(WriteFile("stay.ifc", "Interface[s];Item[a];Gather[\\section];Stay;Group;Track;End.")));
+    RunUntilIdle();
+    HWND dlg = MacroDialogWindow;
+    ASSERT_NE(ListDialogOf(dlg), nullptr) << (warnings.empty() ? "" : warnings[0]);
+    EXPECT_TRUE(MessageBoxShowing());  // Track: the document counts the dialog as a box
+    CloseFrame();
+    EXPECT_FALSE(IsWindow(dlg));
+    EXPECT_EQ(MacroDialogWindow, HWND(0));
+    EXPECT_FALSE(MessageBoxShowing());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tests/shell/interface/InterfaceTestSupport.h"
 
 #include "core/services/FrameWindows.h"
+#include "core/startup/ToolBarIcons.h"
 #include "editor/DocumentWindow.h"
 #include "editor/TextBuffer.h"
 #include "shell/interface/DialogDefinition.h"
@@ -106,11 +107,15 @@ TEST_F(InterfaceFileTest, TheBitmapIsTheFileNameWithItsExtensionReplaced)
     StartFrame();
     std::filesystem::create_directories(folder / "icons.d");
     WriteBitmap("icons.d/grid.bmp", 48, 30, GreyOfCell16);
+    const HBITMAP strip = ToolBarIconStrip;
     EXPECT_TRUE(RunInterfaceFile(WriteFile("icons.d/grid", "Interface[g];Bitmap;Rows(2);Columns(3);Width(16);Height(15);End.")));
     ASSERT_TRUE(defined);
     EXPECT_NE(defined->Bitmap, HBITMAP(0));
     EXPECT_EQ(defined->BitmapWidth, 48);
     EXPECT_EQ(defined->BitmapHeight, 30);
+    // The tool bar keeps its icons.
+    EXPECT_EQ(ToolBarIconStrip, strip);
+    EXPECT_NE(defined->Bitmap, strip);
     EXPECT_TRUE(warnings.empty());
 }
 

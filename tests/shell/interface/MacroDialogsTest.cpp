@@ -427,3 +427,24 @@ TEST_F(MacroDialogsTest, AnOpenModelessDialogGoesWithTheFrame)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MacroDialogsTest, AnEmptyGatherSpecificationLeavesTheFilesItems)
+{
+    StartFrame({WriteTexFile("doc.tex", "\\label{a}\n,\n\n")});
+    for (const char* gather : {"Gather[];", "Gather*[,,];", "Gather*[];"}) {
+        SCOPED_TRACE(gather);
+        LRESULT count = -1;
+        RunDialogSteps({ClosingStep([&](HWND dlg) {
+            count = SendMessage(GetDlgItem(dlg, 111), LB_GETCOUNT, 0, 0);
+            InjectKey(VK_ESCAPE);
+        })});
+        EXPECT_TRUE(RunInterfaceFile(WriteFile("empty.ifc", std::string("Interface[e];Item[a];Item[b];") + gather + "End.")));
+        RunUntilIdle();
+        EXPECT_EQ(count, 2);
+    }
+    EXPECT_TRUE(warnings.empty());
+}
+
+}  // namespace

@@ -25,6 +25,7 @@
 #include "winapi/user/Queue.h"
 #include "winapi/user/VirtualKeys.h"
 #include "winapi/user/Window.h"
+#include "winapi/user/WindowPaint.h"
 #include "winapi/user/WindowScreen.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,7 @@ TEST_F(MacroDialogsTest, TheGridShowsSixCellsCutFromTheBitmapAndTheHoveredText)
         EXPECT_EQ(r.right, 60);
         EXPECT_EQ(r.bottom, 38);
         // Each cell: a black frame, then the bitmap's cell from (2, 2).
+        UpdateWindow(grid);
         HDC dc = GetDC(grid);
         for (int k = 0; k < 6; ++k) {
             SCOPED_TRACE(k);

@@ -146,6 +146,13 @@ protected:
     void WMRButtonUp(Message& msg);
     void WMFocusChange(Message& msg);
     void CmToolBarSetup(Message& msg);
+    // General option dialogs, and the frame placement the Preferences dialog asks for.
+    void CmPreferences(Message& msg);
+    void CmConfiguration(Message& msg);
+    void CmStringParameters(Message& msg);
+    void CmFileTypeFilters(Message& msg);
+    void UMMoveFrame(Message& msg);
+    void UMSizeFrame(Message& msg);
 
     void CmArrangeIcons(Message& msg);
     void CmTile(Message& msg);

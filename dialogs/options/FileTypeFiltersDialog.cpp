@@ -1,6 +1,7 @@
 #include "dialogs/options/FileTypeFiltersDialog.h"
 
 #include "winapi/controls/ControlStyles.h"
+#include "winapi/user/Focus.h"
 #include "winapi/user/MessageBox.h"
 #include "winapi/user/Window.h"
 
@@ -99,6 +100,12 @@ void FileTypeFiltersDialog::UpdateEnabling()
     Enable(Handle, CopyId, any);
     Enable(Handle, InsertId, !full);
     Enable(Handle, PasteId, !full && clipboardFull_);
+    // A button that was just disabled under the focus (Insert at the tenth filter, Delete of
+    // the last one) hands the focus on, so the keyboard keeps working.
+    HWND focus = GetFocus();
+    bool lost = focus ? IsChild(Handle, focus) && !IsWindowEnabled(focus) : GetActiveWindow() == Handle;
+    if (lost)
+        SetFocus(GetDlgItem(Handle, any ? CustomNameId : DefaultNameId));
 }
 
 void FileTypeFiltersDialog::ListNotified(Message& msg)

@@ -232,8 +232,8 @@ TEST_F(FileTypeFiltersDialogTest, CopyPasteInsertAndDeleteKeepRowsAndFiltersToge
     EXPECT_EQ(set.CustomTypes[2], "*.bib");
 }
 
-// The tenth filter fills the list: Insert and Paste are disabled, the others stay usable,
-// and a Delete makes room again.
+// Inserting the tenth filter fills the list: Insert and Paste are disabled, the others stay
+// usable, and deleting the new empty filter makes room again.
 TEST_F(FileTypeFiltersDialogTest, TheTenthFilterDisablesInsertAndPaste)
 {
     for (std::size_t i = 0; i < 9; ++i) {
@@ -241,6 +241,8 @@ TEST_F(FileTypeFiltersDialogTest, TheTenthFilterDisablesInsertAndPaste)
         set.CustomTypes[i] = "*.f" + std::to_string(i);
     }
     std::vector<bool> atNine, atTen, afterDelete;
+    std::vector<std::string> rowsAtTen;
+    int focusAtTen = 0;
     auto states = [] {
         std::vector<bool> s;
         for (int id : {111, 114, 110, 112, 113})
@@ -251,10 +253,12 @@ TEST_F(FileTypeFiltersDialogTest, TheTenthFilterDisablesInsertAndPaste)
         [] { Click(113); },  // the clipboard is full
         [&] {
             atNine = states();
-            Click(114);
+            Click(111);
         },
         [&] {
             atTen = states();
+            rowsAtTen = Rows();
+            focusAtTen = FocusedControlId();
             Click(112);
         },
         [&] {
@@ -265,6 +269,10 @@ TEST_F(FileTypeFiltersDialogTest, TheTenthFilterDisablesInsertAndPaste)
     EXPECT_TRUE(RunFileTypeFiltersDialog(0, set));
     EXPECT_THAT(atNine, ElementsAre(true, true, true, true, true));
     EXPECT_THAT(atTen, ElementsAre(false, false, true, true, true));
+    ASSERT_EQ(rowsAtTen.size(), 10u);
+    EXPECT_EQ(rowsAtTen[1], "") << "the empty filter goes in after the current one";
+    EXPECT_EQ(rowsAtTen[2], "F1");
+    EXPECT_EQ(focusAtTen, 117) << "the disabled Insert button hands the focus to the new filter's name";
     EXPECT_THAT(afterDelete, ElementsAre(true, true, true, true, true));
     EXPECT_EQ(Names().size(), 9u);
 }

@@ -149,6 +149,13 @@ protected:
     // DDE (shell/dde): every WM_DDE_* message, and the macro commands' client requests.
     void WMDde(Message& msg);
     void UMDdeClient(Message& msg);
+    // General option dialogs, and the frame placement the Preferences dialog asks for.
+    void CmPreferences(Message& msg);
+    void CmConfiguration(Message& msg);
+    void CmStringParameters(Message& msg);
+    void CmFileTypeFilters(Message& msg);
+    void UMMoveFrame(Message& msg);
+    void UMSizeFrame(Message& msg);
 
     void CmArrangeIcons(Message& msg);
     void CmTile(Message& msg);

@@ -226,6 +226,8 @@ const HandlerTable& MainFrameWindow::ClassHandlers()
         On(WM_SETFOCUS, &MainFrameWindow::WMFocusChange, "tips hidden"),
         On(WM_KILLFOCUS, &MainFrameWindow::WMFocusChange, "tips hidden"),
         On(CommandKey(CM_TOOL_BAR_SETUP), &MainFrameWindow::CmToolBarSetup, "Tool Bar Appearance dialog"),
+        On(CommandKey(CM_MENU_SETUP), &MainFrameWindow::CmMenuSetup, "Menu Bar dialog"),
+        On(CommandKey(CM_POPUP_MENUS), &MainFrameWindow::CmPopupMenus, "Popup Menus dialog"),
         On(CommandKey(CM_ARRANGE_ICONS), &MainFrameWindow::CmArrangeIcons, "Arrange Icons"),
         On(CommandKey(CM_TILE), &MainFrameWindow::CmTile, "Tile"),
         On(CommandKey(CM_CASCADE), &MainFrameWindow::CmCascade, "Cascade"),

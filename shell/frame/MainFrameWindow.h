@@ -146,6 +146,9 @@ protected:
     void WMRButtonUp(Message& msg);
     void WMFocusChange(Message& msg);
     void CmToolBarSetup(Message& msg);
+    // The menu option dialogs: Menu Bar and Popup Menus, the menus rebuilt when confirmed.
+    void CmMenuSetup(Message& msg);
+    void CmPopupMenus(Message& msg);
 
     void CmArrangeIcons(Message& msg);
     void CmTile(Message& msg);

@@ -6,7 +6,9 @@
 
 #include "core/menus/MenuBar.h"
 #include "core/services/CommandIds.h"
+#include "core/startup/HelpTopics.h"
 #include "dialogs/menus/MenuBarDialogs.h"
+#include "dialogs/menus/MenuSetupDialog.h"
 #include "tests/support/BoxAnswers.h"
 #include "tests/support/Screenshot.h"
 #include "winapi/user/MessageBox.h"
@@ -205,6 +207,39 @@ TEST_F(MenuBarDialogsTest, CancelAfterEditsLeavesTheModelAsItWas)
     EXPECT_EQ(Captions(), captions);
     EXPECT_EQ(model().Entries[0].Items.size(), firstItems);
     EXPECT_EQ(model().Entries[0].Items[0].MenuText, firstText);
+}
+
+TEST_F(MenuBarDialogsTest, EachHelpButtonShowsItsDialogsTopic)
+{
+    std::string code;
+    std::int16_t number = 0, icon = 0;
+    MenuItemList items;
+    struct Opened {
+        int Topic;
+        std::function<void()> Run;
+    };
+    std::vector<Opened> dialogs{
+        {26, [&] { RunParameterHelpDialog(0, code); }},
+        {27, [&] { RunCommandPickerDialog(0, number); }},
+        {28, [&] { RunToolBarIconDialog(0, nullptr, icon, IconTipSource{}); }},
+        {29, [&] { RunMenuSetupDialog(0, "Menu", items, nullptr, model(), false); }},
+        {30, [&] { RunMenuBarDialog(0, model()); }},
+        {31, [&] { RunPopupMenusDialog(0, model()); }},
+    };
+    for (const Opened& dialog : dialogs) {
+        SCOPED_TRACE(dialog.Topic);
+        StandardBoxes.clear();
+        bool stillOpen = false;
+        RunStepsInModalLoop({[] { Click(998); }, [&] {
+                                 stillOpen = OpenDialogCount() == 1;
+                                 InjectKey(VK_ESCAPE);
+                             }});
+        dialog.Run();
+        ASSERT_EQ(StandardBoxes.size(), 1u);
+        EXPECT_NE(HelpKeywordFor(dialog.Topic), "");
+        EXPECT_THAT(StandardBoxes[0], ::testing::HasSubstr("\"" + HelpKeywordFor(dialog.Topic) + "\""));
+        EXPECT_TRUE(stillOpen);
+    }
 }
 
 }  // namespace

@@ -98,11 +98,8 @@ MenuSetupDialog::MenuSetupDialog(Window* parent, const std::string& name, MenuIt
     table_.front().Shortcut = 0;
     table_.front().Icon = 0;
     table_.front().Command = 0;
-    for (const MenuItemDef& item : items) {
-        if (static_cast<int>(table_.size()) > MenuSetupItemLimit)
-            break;
-        table_.push_back(item);
-    }
+    // Every item is taken, so that OK never drops one; only inserting stops at the limit.
+    table_.insert(table_.end(), items.begin(), items.end());
     count_ = static_cast<int>(table_.size()) - 1;
     list_ = MakeChild<ListBoxControl>(ListId);
     menuText_ = MakeChild<EditControl>(MenuTextId, TextLimit);

@@ -331,4 +331,30 @@ TEST_F(MenuSetupDialogTest, CancelLeavesTheItemsAndAPopupForbidsIcons)
     EXPECT_EQ(items[0].Icon, 3);
 }
 
+// The table has room for 1111 items: the insert buttons go grey once it is full.
+TEST_F(MenuSetupDialogTest, InsertingStopsWhenTheTableIsFull)
+{
+    MenuItemList items(1110, Mark(MenuItemSeparator));
+    std::vector<bool> before, after;
+    auto inserts = [] {
+        std::vector<bool> on;
+        for (int id = 116; id <= 121; ++id)
+            on.push_back(Enabled(id));
+        return on;
+    };
+    ASSERT_TRUE(Run(items, {
+        [&] {
+            before = inserts();
+            Click(120);  // Separator: the 1111th item
+        },
+        [&] {
+            after = inserts();
+            Click(IDOK);
+        },
+    }));
+    EXPECT_THAT(before, ElementsAre(true, true, true, true, true, true));
+    EXPECT_THAT(after, ElementsAre(false, false, false, false, false, false));
+    EXPECT_EQ(items.size(), 1111u);
+}
+
 }  // namespace

@@ -189,9 +189,21 @@ TEST_F(MenuBarDialogsTest, CancelAfterEditsLeavesTheModelAsItWas)
     ASSERT_GE(captions.size(), 3u);
     std::size_t firstItems = model().Entries[0].Items.size();
     std::string firstText = model().Entries[0].Items[0].MenuText;
+    bool deleteFile = true, copyFile = true, insertHelp = true;
+    const int help = static_cast<int>(captions.size()) - 1;
+    ASSERT_EQ(captions[static_cast<std::size_t>(help)], "&Help");
     RunStepsInModalLoop({
         [] {},
-        [] { SaveScreenshot(InnermostDialog(), "menu-bar-dialog", true); },
+        [&] {
+            SaveScreenshot(InnermostDialog(), "menu-bar-dialog", true);
+            deleteFile = Enabled(Delete);  // File holds Exit: it stays
+            copyFile = Enabled(Copy);
+            ChooseRow(List, help);
+        },
+        [&] {
+            insertHelp = Enabled(Insert);  // nothing goes after Help
+            ChooseRow(List, 0);
+        },
         [] { Click(Edit); },
         [] { ChooseRow(111, 1); },
         [] { Click(113); },  // Menu Setup: delete the first item
@@ -204,6 +216,9 @@ TEST_F(MenuBarDialogsTest, CancelAfterEditsLeavesTheModelAsItWas)
         [] { Click(IDCANCEL); },
     });
     EXPECT_FALSE(RunMenuBarDialog(0, model()));
+    EXPECT_FALSE(deleteFile);
+    EXPECT_FALSE(copyFile);
+    EXPECT_FALSE(insertHelp);
     EXPECT_EQ(Captions(), captions);
     EXPECT_EQ(model().Entries[0].Items.size(), firstItems);
     EXPECT_EQ(model().Entries[0].Items[0].MenuText, firstText);

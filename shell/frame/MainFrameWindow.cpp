@@ -235,6 +235,8 @@ const HandlerTable& MainFrameWindow::ClassHandlers()
         On(CommandKey(CM_FILETYPE_FILTERS), &MainFrameWindow::CmFileTypeFilters, "Filetype Filters dialog"),
         On(UM_MOVE_FRAME, &MainFrameWindow::UMMoveFrame, "the frame shown normal and moved"),
         On(UM_SIZE_FRAME, &MainFrameWindow::UMSizeFrame, "the frame shown normal and resized"),
+        On(CommandKey(CM_MENU_SETUP), &MainFrameWindow::CmMenuSetup, "Menu Bar dialog"),
+        On(CommandKey(CM_POPUP_MENUS), &MainFrameWindow::CmPopupMenus, "Popup Menus dialog"),
         On(CommandKey(CM_ARRANGE_ICONS), &MainFrameWindow::CmArrangeIcons, "Arrange Icons"),
         On(CommandKey(CM_TILE), &MainFrameWindow::CmTile, "Tile"),
         On(CommandKey(CM_CASCADE), &MainFrameWindow::CmCascade, "Cascade"),

@@ -156,6 +156,9 @@ protected:
     void CmFileTypeFilters(Message& msg);
     void UMMoveFrame(Message& msg);
     void UMSizeFrame(Message& msg);
+    // The menu option dialogs: Menu Bar and Popup Menus, the menus rebuilt when confirmed.
+    void CmMenuSetup(Message& msg);
+    void CmPopupMenus(Message& msg);
 
     void CmArrangeIcons(Message& msg);
     void CmTile(Message& msg);

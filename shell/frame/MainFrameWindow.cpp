@@ -247,6 +247,11 @@ const HandlerTable& MainFrameWindow::ClassHandlers()
         On(CommandKey(CM_SPELL_CHECK), &MainFrameWindow::CmSpellCheck, "Check Word Spelling"),
         On(CommandKey(CM_PRINT), &MainFrameWindow::CmPrint, "Print"),
         On(UM_PRINT, &MainFrameWindow::CmPrint, "print or printer setup, from the page layout dialog"),
+        On(CommandKey(CM_DELIMITERS_SETUP), &MainFrameWindow::CmDelimitersSetup, "Delimiters Setup dialog"),
+        On(CommandKey(CM_LATEX_MODE), &MainFrameWindow::CmLaTeXMode, "LaTeX Mode dialog"),
+        On(CommandKey(CM_LATEX_ERRORS_SETUP), &MainFrameWindow::CmLaTeXErrorsSetup, "LaTeX Error Messages dialog"),
+        On(CommandKey(CM_CONVERSION_TABLES), &MainFrameWindow::CmConversionTables, "Character Conversion Tables dialog"),
+        On(CommandKey(CM_ACTIVE_STRINGS), &MainFrameWindow::CmActiveStrings, "Active Strings dialog"),
     });
     return table;
 }

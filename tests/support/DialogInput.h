@@ -58,15 +58,6 @@ inline void TypeInto(int id, const std::string& text)
     }
 }
 
-// Text typed at the end of the edit's text.
-inline void TypeAtEnd(int id, const std::string& text)
-{
-    HWND edit = Control(id);
-    SetFocus(edit);
-    InjectKey(VK_END, kCtrl);
-    InjectText(text.c_str());
-}
-
 // The list's row chosen by a click on it (the row must be in view).
 inline void ChooseRow(int id, int row)
 {

@@ -106,6 +106,36 @@ TEST_F(ConversionTablesDialogTest, PairsAreReadFromTheBoxAndTheScreenTableHasNon
     EXPECT_EQ(t.PairIndex['p'].size(), 1u);
 }
 
+// More pairs than the box's nominal 6666 characters: all are shown, and a pair typed at the
+// end keeps every one of them.
+TEST_F(ConversionTablesDialogTest, ThePairsBoxHoldsEveryPairHoweverLongItsText)
+{
+    ConversionTable& custom = Record()->Tables[CustomTable];
+    for (int i = 0; i < 400; ++i)
+        custom.Pairs.push_back({"from" + std::to_string(i), "to" + std::to_string(i)});
+    const std::size_t whole = FormatConversionPairs(custom.Pairs).size();
+    std::size_t shown = 0;
+    RunStepsInModalLoop({
+        [&] {
+            shown = Text(PairsEdit).size();
+            SetFocus(Control(PairsEdit));
+            InjectKey(VK_END, kCtrl);
+            InjectText("new");
+            InjectKey(VK_RETURN);
+            InjectText("pair");
+        },
+        [] { PressOk(); },
+    });
+    ASSERT_TRUE(RunConversionTablesDialog(0, Record()));
+    EXPECT_GT(whole, 6666u);
+    EXPECT_EQ(shown, whole);
+    const std::vector<ConversionPair>& pairs = Record()->Tables[CustomTable].Pairs;
+    ASSERT_EQ(pairs.size(), 401u);
+    EXPECT_EQ(pairs[399].Target, "to399");
+    EXPECT_EQ(pairs[400].Source, "new");
+    EXPECT_EQ(pairs[400].Target, "pair");
+}
+
 TEST(ConversionPairsText, ParsingAndFormatting)
 {
     struct Case {

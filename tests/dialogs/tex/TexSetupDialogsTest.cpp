@@ -5,6 +5,7 @@
 #include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/support/DialogInput.h"
 #include "tests/support/BoxAnswers.h"
+#include "winapi/user/WindowStyles.h"
 
 #include <gmock/gmock.h>
 
@@ -182,6 +183,34 @@ TEST_F(TexSetupDialogsTest, ASingleCharacterPairSharingACharacterIsRefused)
         EXPECT_EQ(Table().Entries['('].Partner, ')');
         EXPECT_EQ(Table().Entries[']'].Flags, 0);
     }
+}
+
+// A table read from a file may already hold two pairs on one character (here ")" opens
+// ") ]" and closes "( )"): OK refuses to rebuild it until one of them is changed.
+TEST_F(TexSetupDialogsTest, OkRefusesATableWhosePairsShareACharacter)
+{
+    FillTable();
+    Table().Entries[')'] = DelimiterCharEntry{".*", ')', ']', 0, DelimiterEnabled | DelimiterPlain | DelimiterLeft};
+    std::vector<std::string> rows;
+    int selected = -1;
+    boxes.Answer(IDOK);
+    RunStepsInModalLoop({
+        [&] {
+            rows = Rows(DelimiterList);
+            PressOk();
+        },
+        [&] {
+            selected = static_cast<int>(SendMessage(Control(DelimiterList), LB_GETCURSEL, 0, 0));
+            InjectKey(VK_ESCAPE);
+        },
+    });
+    EXPECT_FALSE(RunDelimitersSetupDialog(0, Table()));
+    EXPECT_THAT(rows, ElementsAre("$ $", "( )", ") ]", "\\begin \\end", "\\[ \\]"));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].Text,
+              "The Character \")\" Belongs to the Pair \") ]\" already!  A Character can be Part of One Single-Character Pair only.");
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(Table().Entries[')'].Partner, ']') << "Cancel leaves the table";
 }
 
 // More string pairs than the list has rows: those past the list are kept after OK, in their
@@ -416,6 +445,32 @@ TEST_F(LaTeXModeDialogTest, SwitchesFiltersAndListsGoToTheirFields)
     EXPECT_EQ(set, "{}");
     EXPECT_THAT(m.MathEnvironments, ElementsAre("align", "gather"));
     EXPECT_THAT(m.OpenDirectives, ElementsAre("\\item"));
+}
+
+// A list too long for any edit is shown read-only with a warning, and OK keeps it whole.
+TEST_F(LaTeXModeDialogTest, AListTooLongForAnEditIsReadOnlyAndKept)
+{
+    BoxAnswers boxes;
+    boxes.Answer(IDOK);
+    LaTeXModeSettings& m = Mode();
+    m.OpenDirectives.clear();
+    for (int i = 0; i < 5000; ++i)
+        m.OpenDirectives.push_back("\\directive" + std::to_string(i));
+    bool readOnly = false;
+    RunStepsInModalLoop({
+        [&] {
+            readOnly = (GetWindowLong(Control(119), GWL_STYLE) & ES_READONLY) != 0;
+            SetFocus(Control(119));
+            InjectText("typed");
+        },
+        [] { PressOk(); },
+    });
+    ASSERT_TRUE(RunLaTeXModeDialog(0, m));
+    EXPECT_TRUE(readOnly);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].Text, "This List is too Long to be Edited in the Dialog:  it is Shown Read-Only and Kept as it is.");
+    ASSERT_EQ(m.OpenDirectives.size(), 5000u);
+    EXPECT_EQ(m.OpenDirectives[4999], "\\directive4999");
 }
 
 // ---- Help ------------------------------------------------------------------------------------

@@ -170,6 +170,37 @@ TEST_F(TeXOptionCommandsTest, ApplyConvertsTheActiveDocumentAndUndoRestoresIt)
     EXPECT_EQ(Text(doc->Buffer), text);
 }
 
+// A mapping of the Read table made in the dialog converts the next file read.
+TEST_F(TeXOptionCommandsTest, ANewReadConversionAppliesToTheNextFileRead)
+{
+    std::string path = WriteTexFile("read.tex", "alpha\n");
+    StartFrame();
+    bool applyEnabled = true;
+    RunStepsInModalLoop({
+        [&] {
+            applyEnabled = Enabled(130);
+            Press(112);  // the Read table
+        },
+        [] { Press(120); },  // Char -> Char
+        [] {
+            SetFocus(Control(123));
+            InjectText("aaa");  // "a   97"
+        },
+        [] {
+            SetFocus(Control(124));
+            InjectKey(VK_DOWN);  // "b   98"
+        },
+        [] { PressOk(); },
+    });
+    Choose(MenuIdOfCommand(CM_CONVERSION_TABLES));
+    ASSERT_EQ(OpenDialogCount(), 0);
+    EXPECT_FALSE(applyEnabled) << "no document is open";
+    EXPECT_EQ(Settings.ConversionTableSet->DocumentOpen, 0);
+    DocumentWindow* doc = Frame().OpenDocument(path, true, false, false, false, 0, 0, 0, 0, -1);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(Text(doc->Buffer), "blphb\n");
+}
+
 // An active string added in the dialog fires on the next keystroke that completes it.
 TEST_F(TeXOptionCommandsTest, ANewActiveStringFiresWhileTyping)
 {

@@ -182,6 +182,12 @@ protected:
     void CmSpellCheck(Message& msg);
     // Print (and UM_PRINT): the active document, or the printer setup.
     void CmPrint(Message& msg);
+    // The TeX setup, conversion and active-string dialogs (shell/options/TeXOptionCommands.cpp).
+    void CmDelimitersSetup(Message& msg);
+    void CmLaTeXMode(Message& msg);
+    void CmLaTeXErrorsSetup(Message& msg);
+    void CmConversionTables(Message& msg);
+    void CmActiveStrings(Message& msg);
 
     // Font and page dialogs, the main document, help, Save Settings As, the key-bindings
     // report (shell/options/FrameDialogCommands.cpp).

@@ -7,6 +7,7 @@
 #include "winapi/kernel/FileHandles.h"
 #include "winapi/gdi/Font.h"
 #include "winapi/gdi/Gdi.h"
+#include "winapi/help/WinHelp.h"
 #include "winapi/kernel/GlobalMemory.h"
 #include "winapi/kernel/ProgramLaunch.h"
 
@@ -19,12 +20,10 @@ bool Use32BitFiles() { return Platform().BridgeLoaded && Platform().FileApiUsabl
 // A 32-bit handle passed to a 16-bit function: a value beyond 16 bits names no object.
 HANDLE Handle16(DWORD value) { return value > 0xFFFF ? 0 : static_cast<HANDLE>(value); }
 
-// The 16-bit printing escapes and help are not there yet; until they are, these fail as a
-// device without escapes and a system without help would. Replace each with the call of
-// its 16-bit function once it exists.
+// The 16-bit printing escapes are not there yet; until they are, this fails as a device
+// without escapes would. Replace it with the call of its 16-bit function once it exists.
 namespace Pending16 {
 LONG Escape(DWORD, LONG, LONG, LPCVOID, LPVOID) { return 0; }
-BOOL WinHelp(DWORD, LPCSTR, UINT, Arg32) { return FALSE; }
 }
 }
 
@@ -136,7 +135,7 @@ BOOL ApiWinHelp(DWORD window, LPCSTR helpFile, UINT command, Arg32 data)
 {
     if (Use32Bit())
         return Win32WinHelp(window, helpFile, command, data) ? TRUE : FALSE;
-    return Pending16::WinHelp(window, helpFile, command, data);
+    return WinHelp(static_cast<HWND>(Handle16(window)), helpFile, command, static_cast<std::uintptr_t>(data));
 }
 
 LONG ApiLClose(LONG file) { return Use32BitFiles() ? Win32LClose(file) : _lclose(file); }

@@ -17,7 +17,7 @@ void ShowHelpTopic(HWND window, int topic)
     std::string helpFile = Settings.ProgramFiles ? Settings.ProgramFiles->HelpPath : std::string();
     if (ApiWinHelp(window, helpFile.c_str(), HELP_KEY, reinterpret_cast<Arg32>(keyword.c_str())))
         return;
-    // Stand-in until the help viewer exists: say which topic would have been shown.
-    std::string text = "Help topic \"" + keyword + "\" of " + helpFile + "\r\nThe help viewer is not available.";
+    // The file is missing or damaged: say which topic could not be shown.
+    std::string text = "Help topic \"" + keyword + "\" of " + helpFile + "\r\nThe help file cannot be read.";
     ShowInfo(text.c_str());
 }

@@ -3,15 +3,13 @@
 #pragma once
 
 #include "winapi/base/Types.h"
+#include "winapi/help/WinHelp.h"
 
 #include <string>
-
-// The help viewer's command that shows the topic of a keyword.
-constexpr UINT HELP_KEY = 0x101;
 
 // The keyword of topic 0..255, empty for a topic out of range or without one.
 std::string HelpKeywordFor(int topic);
 
-// Shows the topic's keyword in the program's help file, owned by the window. Until a help
-// viewer exists, a refused request is reported with the topic's keyword instead.
+// Shows the topic's keyword in the program's help file, owned by the window. When the help
+// file cannot be shown, a box says so and names the topic.
 void ShowHelpTopic(HWND window, int topic);

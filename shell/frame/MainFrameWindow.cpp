@@ -14,6 +14,7 @@
 #include "dialogs/prompts/FileDialogs.h"
 #include "dialogs/spelling/SpellCheckDialog.h"
 #include "dialogs/spelling/SpellingServices.h"
+#include "platform/ApiWrappers.h"
 #include "platform/PlatformFlags.h"
 #include "shell/bars/StatusBarWindow.h"
 #include "shell/bars/ToolBarAppearanceDialog.h"
@@ -23,6 +24,7 @@
 #include "shell/log/LogNavigation.h"
 #include "shell/printing/PrintCommand.h"
 #include "shell/printing/PrintDocument.h"
+#include "winapi/help/WinHelp.h"
 #include "winapi/kernel/Clock.h"
 #include "winapi/mdi/Mdi.h"
 #include "winapi/menu/Menu.h"
@@ -247,6 +249,16 @@ const HandlerTable& MainFrameWindow::ClassHandlers()
         On(CommandKey(CM_SPELL_CHECK), &MainFrameWindow::CmSpellCheck, "Check Word Spelling"),
         On(CommandKey(CM_PRINT), &MainFrameWindow::CmPrint, "Print"),
         On(UM_PRINT, &MainFrameWindow::CmPrint, "print or printer setup, from the page layout dialog"),
+        On(CommandKey(CM_FONT_SELECTION), &MainFrameWindow::CmFontSelection, "Font Selection dialog"),
+        On(CommandKey(CM_PAGE_LAYOUT), &MainFrameWindow::CmPageLayout, "Printed Page Layout dialog"),
+        On(CommandKey(CM_SET_MAIN_DOCUMENT), &MainFrameWindow::CmSetMainDocument, "the active document is the main file"),
+        On(CommandKey(CM_CLEAR_MAIN_DOCUMENT), &MainFrameWindow::CmClearMainDocument, "no main file"),
+        On(CommandKey(CM_HELP_CONTENTS), &MainFrameWindow::CmHelpContents, "help contents"),
+        On(CommandKey(CM_HELP_SEARCH), &MainFrameWindow::CmHelpSearch, "help search"),
+        On(CommandKey(CM_HELP_ON_HELP), &MainFrameWindow::CmHelpOnHelp, "help on help"),
+        On(CommandKey(CM_HELP_TOPIC), &MainFrameWindow::CmHelpTopic, "help topic 1"),
+        On(CommandKey(CM_SAVE_INIT_FILE_AS), &MainFrameWindow::CmSaveInitFileAs, "Save Settings As"),
+        On(CommandKey(CM_LIST_KEY_BINDINGS), &MainFrameWindow::CmListKeyBindings, "key-bindings report"),
     });
     return table;
 }
@@ -452,6 +464,8 @@ void MainFrameWindow::WMDestroy(Message& msg)
     ForgetLogDocument(nullptr);
     FreeKeptPrintDialog();
     WithdrawInstance();
+    // The help viewer goes with the frame.
+    ApiWinHelp(Handle, Settings.ProgramFiles ? Settings.ProgramFiles->HelpPath.c_str() : "", HELP_QUIT, 0);
     FrameAlive = false;
     MainFrame = nullptr;
     MdiFrame::WMDestroy(msg);

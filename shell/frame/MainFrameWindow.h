@@ -170,6 +170,19 @@ protected:
     // Print (and UM_PRINT): the active document, or the printer setup.
     void CmPrint(Message& msg);
 
+    // Font and page dialogs, the main document, help, Save Settings As, the key-bindings
+    // report (shell/options/FrameDialogCommands.cpp).
+    void CmFontSelection(Message& msg);
+    void CmPageLayout(Message& msg);
+    void CmSetMainDocument(Message& msg);
+    void CmClearMainDocument(Message& msg);
+    void CmHelpContents(Message& msg);
+    void CmHelpSearch(Message& msg);
+    void CmHelpOnHelp(Message& msg);
+    void CmHelpTopic(Message& msg);
+    void CmSaveInitFileAs(Message& msg);
+    void CmListKeyBindings(Message& msg);
+
 private:
     void LayOutBars();
     // A click on the status bar's box at x: its command, when the options allow it.

@@ -5,6 +5,8 @@
 #include "winapi/kernel/FileHandles.h"
 #include "winapi/gdi/Font.h"
 #include "winapi/gdi/Gdi.h"
+#include "winapi/help/HelpViewer.h"
+#include "winapi/help/WinHelp.h"
 #include "winapi/kernel/GlobalMemory.h"
 #include "winapi/kernel/FileServices.h"
 #include "winapi/kernel/Modules.h"
@@ -63,6 +65,19 @@ TEST_P(Wrappers, FileFailuresAreReportedTheSame)
     InjectCreateFailure(path);
     EXPECT_EQ(ApiLCreat(path.c_str(), 0), HFILE_ERROR);
     EXPECT_EQ(ScratchFolder::Read(path), "012");
+    ExpectPathTaken();
+}
+
+TEST_P(Wrappers, HelpReachesTheViewerOnBothPaths)
+{
+    std::string file = folder.Write("tarnel.hlp", "Tarnel help file\n@page contents Contents\n@page find Find Text\n@keys Find Text\n");
+    ASSERT_TRUE(ApiWinHelp(0, file.c_str(), HELP_KEY, reinterpret_cast<Arg32>("find text")));
+    EXPECT_EQ(GetHelpViewerState().Page, "find");
+    ASSERT_TRUE(ApiWinHelp(0, file.c_str(), HELP_CONTENTS, 0));
+    EXPECT_EQ(GetHelpViewerState().Page, "contents");
+    EXPECT_TRUE(ApiWinHelp(0, file.c_str(), HELP_QUIT, 0));
+    EXPECT_FALSE(GetHelpViewerState().Open);
+    EXPECT_FALSE(ApiWinHelp(0, (folder / "missing.hlp").c_str(), HELP_CONTENTS, 0));
     ExpectPathTaken();
 }
 

@@ -1,5 +1,6 @@
 #include "winapi/host/SystemShutdown.h"
 
+#include "winapi/help/HelpViewer.h"
 #include "winapi/transport/LocalTransport.h"
 #include "winapi/user/Caret.h"
 #include "winapi/user/Focus.h"
@@ -21,6 +22,7 @@ void ShutDownSystemLayer()
         return;
     shutDown = true;
     HideOpenMessageBoxes();
+    CloseHelpViewer();
     ReleaseCapture();
     DestroyAllWindows();
     DestroyCaret();

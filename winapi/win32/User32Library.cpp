@@ -1,8 +1,8 @@
 // The "user32" library. Its functions forward to the stand-in's window, drawing and help
-// functions. Help and the desktop window are not there yet: those calls fail as on a
-// system without them (no help, no window).
+// functions. The desktop window is not there: asking for it gives no window.
 #include "winapi/win32/Win32Exports.h"
 
+#include "winapi/help/WinHelp.h"
 #include "winapi/user/Focus.h"
 #include "winapi/gdi/Gdi.h"
 
@@ -13,7 +13,11 @@ HWND Window(const Arg32* a, int i)
     return value > 0xFFFF ? 0 : static_cast<HWND>(value);
 }
 
-DWORD WinHelpA(const Arg32*) { return FALSE; }
+// The data is a keyword's text for HELP_KEY and unused by the other commands.
+DWORD WinHelpA(const Arg32* a)
+{
+    return static_cast<DWORD>(::WinHelp(Window(a, 0), ArgS(a, 1), ArgU(a, 2), static_cast<std::uintptr_t>(a[3])));
+}
 DWORD GetDC(const Arg32* a) { return ::GetDC(Window(a, 0)); }
 DWORD ReleaseDC(const Arg32* a)
 {

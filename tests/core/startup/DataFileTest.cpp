@@ -187,7 +187,7 @@ TEST_F(DataFileTest, HelpTopicsNameTheirKeywordAndTheHelpFile)
 {
     ASSERT_TRUE(Load(File({Section(3, {"Menu Commands", "Getting Started"})})));
     Settings.ProgramFiles->HelpPath = "/opt/tarnel/tarnel.hlp";
-    // Until the help viewer exists the refused request is reported with the keyword.
+    // A help file that cannot be read is reported with the keyword.
     ShowHelpTopic(0, 1);
     ShowHelpTopic(0, 300);
     std::vector<std::string> texts = BoxTexts();

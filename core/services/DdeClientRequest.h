@@ -5,8 +5,9 @@
 #include "winapi/base/Types.h"
 
 constexpr WORD DdeOperationNone = 0;
-constexpr WORD DdeOperationExecute = 1;  // also used for poke
+constexpr WORD DdeOperationExecute = 1;  // the macro commands also name a poke so
 constexpr WORD DdeOperationRequest = 2;
+constexpr WORD DdeOperationPoke = 3;     // the frame's copy of a poke, told from an execute
 
 struct DdeClientRequest {
     DWORD StartTick = 0;        // when the initiate was broadcast or an answer wait began; 0: no conversation

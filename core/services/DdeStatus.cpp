@@ -19,6 +19,8 @@ const char* StatusText(WORD operation)
         return "Execute";
     case DdeOperationRequest:
         return "Data Request";
+    case DdeOperationPoke:
+        return "Poke";
     default:
         return "Server";
     }

@@ -103,9 +103,8 @@ void BuildSpellIgnoreTables(SpellingConfig& config, bool withEnvironments)
     }
 }
 
-namespace {
 // A partly read list written over its file would lose the words that were not read.
-bool MayWriteOver(const DictionaryEntry& entry)
+bool MayWriteDictionaryOver(const DictionaryEntry& entry)
 {
     if (!entry.IncompletelyRead)
         return true;
@@ -114,7 +113,6 @@ bool MayWriteOver(const DictionaryEntry& entry)
     HWND owner = FrameAlive ? FrameHandle : 0;
     return RunMessageBox(owner, text.c_str(), CaptionWarning, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
-}  // namespace
 
 bool WriteModifiedDictionaries()
 {
@@ -124,7 +122,7 @@ bool WriteModifiedDictionaries()
     for (const std::unique_ptr<DictionaryEntry>& entry : Settings.SpellingConfig->Dictionaries) {
         if (!entry || !entry->Modified || !entry->Words)
             continue;
-        if (!MayWriteOver(*entry)) {
+        if (!MayWriteDictionaryOver(*entry)) {
             allWritten = false;
             continue;
         }

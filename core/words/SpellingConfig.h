@@ -93,6 +93,10 @@ void FreeSpellingConfig(std::unique_ptr<SpellingConfig>& config);
 // nothing.
 void BuildSpellIgnoreTables(SpellingConfig& config, bool withEnvironments);
 
+// Whether the entry's list may be written over its file: always, unless it was read only in
+// part, when the user is asked (No is the default).
+bool MayWriteDictionaryOver(const DictionaryEntry& entry);
+
 // Writes every modified, loaded dictionary of Settings.SpellingConfig; an entry stays
 // modified unless its file was written. One that was read incompletely is written only when
 // the user agrees. False when one was not written.

@@ -127,3 +127,35 @@ bool RunSaveFileDialog(HWND owner, std::string& path)
     ApplyFileNameCase(path);
     return true;
 }
+
+bool RunFileDialogFromPath(HWND owner, std::string& path, bool save, DWORD flags)
+{
+    FileDialogBlocks& blocks = FileDialogs();
+    std::vector<char> file(PathBufferSize, '\0');
+    Filters filters = CurrentFilters();
+    OPENFILENAME& ofn = save ? blocks.Save : blocks.Open;
+    std::string& folder = save ? blocks.SaveFolder : blocks.OpenFolder;
+    FillCommon(ofn, owner, file, filters);
+    PathParts parts;
+    if (!path.empty())
+        parts = SplitPath(path);
+    if (parts.Folder.empty()) {
+        folder = CurrentStartFolder();
+    } else {
+        folder = DialogStartFolder(parts.Folder);
+        std::string name = parts.Name + parts.Extension;
+        name.copy(file.data(), std::min(name.size(), file.size() - 1));
+    }
+    ofn.lpstrInitialDir = folder.c_str();
+    ofn.lpstrTitle = save ? blocks.SaveTitle : blocks.OpenTitle;
+    ofn.Flags = flags | LongNameFlag();
+    BOOL ok = save ? ApiGetSaveFileName(&ofn) : ApiGetOpenFileName(&ofn);
+    ofn.lpstrFile = nullptr;
+    ofn.lpstrFilter = nullptr;
+    ofn.lpstrCustomFilter = nullptr;
+    if (!ok)
+        return false;
+    path.assign(file.data());
+    ApplyFileNameCase(path);
+    return true;
+}

@@ -29,5 +29,11 @@ bool RunOpenFileDialog(HWND owner, std::string& path, bool& readOnly);
 // path is the proposed one again.
 bool RunSaveFileDialog(HWND owner, std::string& path);
 
+// The open (save: the save) dialog with the given flags, the long-name flag added when long
+// names are on: it starts in the folder of `path` with its name, or in the current folder
+// with an empty name when the path names no folder. True when confirmed, with the chosen
+// path in the file-name case; on Cancel the path is left as it was.
+bool RunFileDialogFromPath(HWND owner, std::string& path, bool save, DWORD flags);
+
 // The folder a file dialog starts in: one trailing "/" removed, except from the root.
 std::string DialogStartFolder(std::string folder);

@@ -6,6 +6,7 @@
 #include "core/settings/SettingsRecords.h"
 #include "core/startup/HelpTopics.h"
 #include "core/text/CharacterClasses.h"
+#include "dialogs/controls/Hourglass.h"
 #include "dialogs/spelling/SpellingServices.h"
 #include "winapi/controls/ControlStyles.h"
 #include "winapi/dialog/Dialog.h"
@@ -25,18 +26,6 @@ constexpr int ComboId = 111, GlobalReplaceId = 112, ReplaceId = 113, IgnoreId = 
               ConfirmRemoveId = 121, HelpId = 998;
 constexpr int HelpTopic = 4;
 constexpr int EditLimit = 255;
-
-// The hourglass for a scope, the cursor before it put back at its end.
-class Hourglass {
-public:
-    Hourglass() : saved_(SetCursor(LoadCursor(0, IDC_WAIT))) {}
-    ~Hourglass() { SetCursor(saved_); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-
-private:
-    HCURSOR saved_;
-};
 
 std::string Trimmed(const std::string& text)
 {

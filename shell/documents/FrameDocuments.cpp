@@ -13,6 +13,7 @@
 #include "platform/PathServices.h"
 #include "shell/documents/ShellDocument.h"
 #include "shell/frame/MainFrameWindow.h"
+#include "shell/dde/FrameDde.h"
 #include "shell/frame/ShellState.h"
 #include "winapi/kernel/Clock.h"
 #include "winapi/kernel/ProgramLaunch.h"
@@ -399,6 +400,8 @@ void MainFrameWindow::WMTimer(Message& msg)
 void MainFrameWindow::RunFrameTimer()
 {
     CollectEndedPrograms();  // started tools that have ended leave no zombie
+    if (FrameAlive)
+        TheFrameDde().TimerCheck();
     if (!FrameAlive || BusyActive)
         return;
     if (LastTextChangeTime != lastSeenTextChange) {

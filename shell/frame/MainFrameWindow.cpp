@@ -19,6 +19,7 @@
 #include "shell/bars/StatusBarWindow.h"
 #include "shell/bars/ToolBarAppearanceDialog.h"
 #include "shell/bars/ToolBarWindow.h"
+#include "shell/dde/FrameDde.h"
 #include "shell/documents/ShellDocument.h"
 #include "shell/frame/ShellState.h"
 #include "shell/log/LogNavigation.h"
@@ -228,6 +229,14 @@ const HandlerTable& MainFrameWindow::ClassHandlers()
         On(WM_SETFOCUS, &MainFrameWindow::WMFocusChange, "tips hidden"),
         On(WM_KILLFOCUS, &MainFrameWindow::WMFocusChange, "tips hidden"),
         On(CommandKey(CM_TOOL_BAR_SETUP), &MainFrameWindow::CmToolBarSetup, "Tool Bar Appearance dialog"),
+        On(CommandKey(CM_PREFERENCES), &MainFrameWindow::CmPreferences, "Preferences dialog"),
+        On(CommandKey(CM_CONFIGURATION), &MainFrameWindow::CmConfiguration, "Configuration dialog"),
+        On(CommandKey(CM_STRING_PARAMETERS), &MainFrameWindow::CmStringParameters, "String Parameters dialog"),
+        On(CommandKey(CM_FILETYPE_FILTERS), &MainFrameWindow::CmFileTypeFilters, "Filetype Filters dialog"),
+        On(UM_MOVE_FRAME, &MainFrameWindow::UMMoveFrame, "the frame shown normal and moved"),
+        On(UM_SIZE_FRAME, &MainFrameWindow::UMSizeFrame, "the frame shown normal and resized"),
+        On(CommandKey(CM_MENU_SETUP), &MainFrameWindow::CmMenuSetup, "Menu Bar dialog"),
+        On(CommandKey(CM_POPUP_MENUS), &MainFrameWindow::CmPopupMenus, "Popup Menus dialog"),
         On(CommandKey(CM_ARRANGE_ICONS), &MainFrameWindow::CmArrangeIcons, "Arrange Icons"),
         On(CommandKey(CM_TILE), &MainFrameWindow::CmTile, "Tile"),
         On(CommandKey(CM_CASCADE), &MainFrameWindow::CmCascade, "Cascade"),
@@ -249,6 +258,26 @@ const HandlerTable& MainFrameWindow::ClassHandlers()
         On(CommandKey(CM_SPELL_CHECK), &MainFrameWindow::CmSpellCheck, "Check Word Spelling"),
         On(CommandKey(CM_PRINT), &MainFrameWindow::CmPrint, "Print"),
         On(UM_PRINT, &MainFrameWindow::CmPrint, "print or printer setup, from the page layout dialog"),
+        On(WM_DDE_INITIATE, &MainFrameWindow::WMDde, "DDE: a client asks for the instance"),
+        On(WM_DDE_EXECUTE, &MainFrameWindow::WMDde, "DDE: the partner's macro runs"),
+        On(WM_DDE_REQUEST, &MainFrameWindow::WMDde, "DDE: the active document's text to the partner"),
+        On(WM_DDE_POKE, &MainFrameWindow::WMDde, "DDE: the partner's text at the caret"),
+        On(WM_DDE_ADVISE, &MainFrameWindow::WMDde, "DDE: no advise links"),
+        On(WM_DDE_UNADVISE, &MainFrameWindow::WMDde, "DDE: no advise links"),
+        On(WM_DDE_DATA, &MainFrameWindow::WMDde, "DDE: our server's text at the caret"),
+        On(WM_DDE_ACK, &MainFrameWindow::WMDde, "DDE: answers, by their sender"),
+        On(WM_DDE_TERMINATE, &MainFrameWindow::WMDde, "DDE: a conversation ends"),
+        On(UM_DDE_TRANSACT, &MainFrameWindow::UMDdeClient, "DDE client: a one-shot transaction"),
+        On(UM_DDE_OPEN, &MainFrameWindow::UMDdeClient, "DDE client: a conversation opened"),
+        On(UM_DDE_EXECUTE, &MainFrameWindow::UMDdeClient, "DDE client: an execute on the open conversation"),
+        On(UM_DDE_POKE, &MainFrameWindow::UMDdeClient, "DDE client: a poke on the open conversation"),
+        On(UM_DDE_REQUEST, &MainFrameWindow::UMDdeClient, "DDE client: a request on the open conversation"),
+        On(UM_DDE_CLOSE, &MainFrameWindow::UMDdeClient, "DDE client: the open conversation closed"),
+        On(CommandKey(CM_DELIMITERS_SETUP), &MainFrameWindow::CmDelimitersSetup, "Delimiters Setup dialog"),
+        On(CommandKey(CM_LATEX_MODE), &MainFrameWindow::CmLaTeXMode, "LaTeX Mode dialog"),
+        On(CommandKey(CM_LATEX_ERRORS_SETUP), &MainFrameWindow::CmLaTeXErrorsSetup, "LaTeX Error Messages dialog"),
+        On(CommandKey(CM_CONVERSION_TABLES), &MainFrameWindow::CmConversionTables, "Character Conversion Tables dialog"),
+        On(CommandKey(CM_ACTIVE_STRINGS), &MainFrameWindow::CmActiveStrings, "Active Strings dialog"),
         On(CommandKey(CM_FONT_SELECTION), &MainFrameWindow::CmFontSelection, "Font Selection dialog"),
         On(CommandKey(CM_PAGE_LAYOUT), &MainFrameWindow::CmPageLayout, "Printed Page Layout dialog"),
         On(CommandKey(CM_SET_MAIN_DOCUMENT), &MainFrameWindow::CmSetMainDocument, "the active document is the main file"),
@@ -259,6 +288,8 @@ const HandlerTable& MainFrameWindow::ClassHandlers()
         On(CommandKey(CM_HELP_TOPIC), &MainFrameWindow::CmHelpTopic, "help topic 1"),
         On(CommandKey(CM_SAVE_INIT_FILE_AS), &MainFrameWindow::CmSaveInitFileAs, "Save Settings As"),
         On(CommandKey(CM_LIST_KEY_BINDINGS), &MainFrameWindow::CmListKeyBindings, "key-bindings report"),
+        On(CommandKey(CM_DICTIONARY_MANAGER), &MainFrameWindow::CmDictionaryManager, "Dictionary Manager"),
+        On(CommandKey(CM_SYNTAX_HIGHLIGHTING), &MainFrameWindow::CmSyntaxHighlighting, "Syntax Highlighting"),
     });
     return table;
 }
@@ -464,6 +495,7 @@ void MainFrameWindow::WMDestroy(Message& msg)
     ForgetLogDocument(nullptr);
     FreeKeptPrintDialog();
     WithdrawInstance();
+    TheFrameDde().FrameEnding();
     // The help viewer goes with the frame.
     ApiWinHelp(Handle, Settings.ProgramFiles ? Settings.ProgramFiles->HelpPath.c_str() : "", HELP_QUIT, 0);
     FrameAlive = false;

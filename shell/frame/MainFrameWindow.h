@@ -146,6 +146,19 @@ protected:
     void WMRButtonUp(Message& msg);
     void WMFocusChange(Message& msg);
     void CmToolBarSetup(Message& msg);
+    // DDE (shell/dde): every WM_DDE_* message, and the macro commands' client requests.
+    void WMDde(Message& msg);
+    void UMDdeClient(Message& msg);
+    // General option dialogs, and the frame placement the Preferences dialog asks for.
+    void CmPreferences(Message& msg);
+    void CmConfiguration(Message& msg);
+    void CmStringParameters(Message& msg);
+    void CmFileTypeFilters(Message& msg);
+    void UMMoveFrame(Message& msg);
+    void UMSizeFrame(Message& msg);
+    // The menu option dialogs: Menu Bar and Popup Menus, the menus rebuilt when confirmed.
+    void CmMenuSetup(Message& msg);
+    void CmPopupMenus(Message& msg);
 
     void CmArrangeIcons(Message& msg);
     void CmTile(Message& msg);
@@ -169,6 +182,12 @@ protected:
     void CmSpellCheck(Message& msg);
     // Print (and UM_PRINT): the active document, or the printer setup.
     void CmPrint(Message& msg);
+    // The TeX setup, conversion and active-string dialogs (shell/options/TeXOptionCommands.cpp).
+    void CmDelimitersSetup(Message& msg);
+    void CmLaTeXMode(Message& msg);
+    void CmLaTeXErrorsSetup(Message& msg);
+    void CmConversionTables(Message& msg);
+    void CmActiveStrings(Message& msg);
 
     // Font and page dialogs, the main document, help, Save Settings As, the key-bindings
     // report (shell/options/FrameDialogCommands.cpp).
@@ -182,6 +201,10 @@ protected:
     void CmHelpTopic(Message& msg);
     void CmSaveInitFileAs(Message& msg);
     void CmListKeyBindings(Message& msg);
+
+    // Spelling and highlighting options (shell/options).
+    void CmDictionaryManager(Message& msg);
+    void CmSyntaxHighlighting(Message& msg);
 
 private:
     void LayOutBars();

@@ -4,6 +4,7 @@
 #include "dialogs/prompts/InputDialogs.h"
 #include "editor/DocumentWindow.h"
 #include "editor/TextBuffer.h"
+#include "shell/interface/InterfaceFile.h"
 #include "shell/macros/MacroInterpreter.h"
 #include "winapi/kernel/GlobalMemory.h"
 #include "winapi/user/Clipboard.h"
@@ -55,7 +56,7 @@ bool ToolPrompts::ConfirmCommandLine(std::string& line, std::size_t limit)
 }
 
 void MacroRunner::ExecuteMacro(const std::string& text) { ::ExecuteMacro(text); }
-void MacroRunner::RunInterfaceFile(const std::string&) {}
+void MacroRunner::RunInterfaceFile(const std::string& path) { ::RunInterfaceFile(path); }
 
 void DocumentClipboard::CopyAllToClipboard(DocumentWindow& document)
 {

@@ -1,6 +1,7 @@
 #include "tests/support/DialogSteps.h"
 
 #include "winapi/dialog/Dialog.h"
+#include "winapi/host/HostInput.h"
 #include "winapi/host/EventLoop.h"
 #include "winapi/user/Focus.h"
 #include "winapi/user/Queue.h"
@@ -61,4 +62,13 @@ void RunStepsInModalLoop(std::vector<std::function<void()>> steps)
 {
     auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
     ScheduleInMessageLoop(0, [shared] { RunStep(shared, 0, 0); });
+}
+
+void ClickDialogButton(HWND dialog, int id)
+{
+    HWND control = GetDlgItem(dialog, id);
+    ASSERT_TRUE(control) << "no control " << id;
+    RECT r{};
+    GetClientRect(control, &r);
+    EXPECT_TRUE(ClickHost(control, r.right / 2, r.bottom / 2)) << "control " << id;
 }

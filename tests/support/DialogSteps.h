@@ -20,3 +20,6 @@ struct DialogStep {
 inline DialogStep WorkStep(std::function<void(HWND)> f) { return {std::move(f), false}; }
 inline DialogStep ClosingStep(std::function<void(HWND)> f) { return {std::move(f), true}; }
 void RunDialogSteps(std::vector<DialogStep> steps);
+
+// A left click in the middle of the dialog's control, through the desktop's mouse.
+void ClickDialogButton(HWND dialog, int id);

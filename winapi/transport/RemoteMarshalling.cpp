@@ -89,6 +89,7 @@ void ForgetSent(HGLOBAL block)
 
 constexpr std::array<Slot, 3> kSlots = {Slot::WParam, Slot::LParamLow, Slot::LParamHigh};
 constexpr WORD kDdeRelease = 0x2000;
+constexpr std::size_t kDdeHeaderBytes = 4;  // flags and clipboard format
 
 WORD WordOf(const WireFrame& f, Slot slot)
 {
@@ -234,9 +235,11 @@ bool Fits(AttachmentKind kind, RemoteParam param)
     return false;
 }
 
+// Blocks are rounded up in size: what lies past the peer's bytes is zeroed, so that a reader
+// that stops at GlobalSize or a NUL never sees stale memory of this process as the peer's.
 HGLOBAL CopyBlock(const BlockContents& contents)
 {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(contents.Bytes.size()));
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, static_cast<DWORD>(contents.Bytes.size()));
     if (!block)
         return 0;
     if (void* p = GlobalLock(block)) {
@@ -320,6 +323,10 @@ std::optional<IncomingMessage> MaterializeMessage(const WireFrame& frame, std::u
             (atomsLent ? m.LentAtoms : m.Atoms).push_back(value);
             break;
         case AttachmentKind::Block:
+            // A DDE data block begins with its 4-byte header; one shorter than that is not made,
+            // so that the receiver sees no block at all rather than a header padded with zeros.
+            if (rule->Blocks == BlockTransfer::PassWhenReleased && ReadBlock(a).Bytes.size() < kDdeHeaderBytes)
+                continue;
             value = CopyBlock(ReadBlock(a));
             if (!value) {
                 ReleaseAll(m);

@@ -284,6 +284,11 @@ protected:
         own_.Install();
         frame_ = own_.Create([this](HWND self, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
             delivered_.push_back({m, wp, lp});
+            WORD block = m == WM_DDE_EXECUTE ? HIWORD(lp) : m == WM_DDE_POKE ? LOWORD(lp) : 0;
+            if (const char* p = block ? static_cast<const char*>(GlobalLock(block)) : nullptr) {
+                blockBytes_.assign(p, GlobalSize(block));
+                GlobalUnlock(block);
+            }
             if (m == WM_DDE_EXECUTE && HIWORD(lp))  // acknowledges positively, naming the command block
                 PostRemoteMessage(wp, WM_DDE_ACK, self, MAKELPARAM(0x8000, HIWORD(lp)));
             return 1;
@@ -326,6 +331,7 @@ protected:
     WindowToken raw_{0x5151, static_cast<std::uint32_t>(::getpid()), 7};
     WindowToken target_;
     std::vector<Delivered> delivered_;
+    std::string blockBytes_;  // the whole of the last execute's or poke's block as delivered
 };
 
 TEST_F(RawPeerTest, OnlyWhatARuleAllowsIsDeliveredAndRefusedFramesLeaveNothing)
@@ -405,6 +411,62 @@ TEST_F(RawPeerTest, OnlyWhatARuleAllowsIsDeliveredAndRefusedFramesLeaveNothing)
 }
 
 namespace {
+
+// A DDE block arrives as the peer's bytes and zeros up to its rounded size, never with what
+// this process's memory held before; a data block too short for its header arrives as none.
+TEST_F(RawPeerTest, DdeBlocksArriveAsThePeersBytesAndNoMore)
+{
+    auto post = [&](UINT message, std::vector<Attachment> attachments) {
+        WireFrame f;
+        f.Kind = FrameKind::Post;
+        f.Sequence = 11;
+        f.Target = target_;
+        f.Sender = raw_;
+        f.Message = message;
+        f.Attachments = std::move(attachments);
+        f.Attachments.insert(f.Attachments.begin(), WindowAttachment(Slot::WParam, raw_));
+        return f;
+    };
+    const std::size_t blocks = GlobalBlockCount();
+    struct Row {
+        const char* Name;
+        UINT Message;
+        Slot Where;
+        std::string Bytes;
+        bool Made;
+    } rows[] = {
+        {"a poke of two bytes", WM_DDE_POKE, Slot::LParamLow, std::string("\x00\xB0", 2), false},
+        {"a poke of three bytes, its format word cut", WM_DDE_POKE, Slot::LParamLow, std::string("\x00\xB0\x01", 3), false},
+        {"a poke with its whole header", WM_DDE_POKE, Slot::LParamLow, std::string("\x00\xB0\x01\x00" "ab", 6), true},
+        {"an execute without a NUL", WM_DDE_EXECUTE, Slot::LParamHigh, "[Stop", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        // Stale bytes in freed memory that a new block could reuse.
+        HGLOBAL stale = GlobalAlloc(GMEM_MOVEABLE, 32);
+        std::memset(GlobalLock(stale), 'Z', 32);
+        GlobalUnlock(stale);
+        GlobalFree(stale);
+        delivered_.clear();
+        blockBytes_.clear();
+        Deliver(post(row.Message, {BlockAttachment(row.Where, 0x0105, 0, row.Bytes, 0)}));
+        ASSERT_EQ(delivered_.size(), 1u);
+        LPARAM lp = delivered_[0].LParam;
+        WORD block = row.Where == Slot::LParamLow ? LOWORD(lp) : HIWORD(lp);
+        if (!row.Made) {
+            EXPECT_EQ(block, 0);
+            EXPECT_EQ(GlobalBlockCount(), blocks);
+            continue;
+        }
+        ASSERT_GE(blockBytes_.size(), row.Bytes.size());
+        EXPECT_EQ(blockBytes_.substr(0, row.Bytes.size()), row.Bytes);
+        EXPECT_EQ(blockBytes_.find_first_not_of('\0', row.Bytes.size()), std::string::npos) << "zeros past the bytes";
+        if (row.Message == WM_DDE_POKE)
+            GlobalFree(block);
+        ReadFrame(fd_, 200);  // the execute's acknowledgement
+        EXPECT_EQ(GlobalBlockCount(), blocks);
+    }
+}
 
 // A peer that has stopped (a hung instance): IsWindow answers at once without running
 // anything, a new connection to it gives up after the greeting time without handling what

@@ -1,0 +1,9 @@
+#include "shell/interface/DialogDefinition.h"
+
+#include "winapi/gdi/Gdi.h"
+
+DialogDefinition::~DialogDefinition()
+{
+    if (Bitmap)
+        DeleteObject(Bitmap);
+}

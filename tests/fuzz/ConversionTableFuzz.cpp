@@ -80,7 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::Fail("the conversion stays within the buffer");
     std::size_t end = std::strlen(buffer.data());
     if (end >= static_cast<std::size_t>(maxLength) || converted < 0 || static_cast<std::size_t>(converted) > end)
-        fuzz::Fail("the converted part lies within the terminated text");
+        fuzz::Fail("the converted part lies within the terminated text",
+                   "length " + std::to_string(length) + " of " + std::to_string(text.size()) + ", converted " +
+                       std::to_string(converted) + ", text now " + std::to_string(end) + " of at most " +
+                       std::to_string(maxLength - 1));
     // A string pair may match across the end of the converted part (its source need only fit
     // before the end of the whole text); without pairs the rest moves unchanged.
     if (!table.StringPairsOn && std::string_view(buffer.data() + converted, end - converted) != std::string_view(text).substr(length))

@@ -71,7 +71,9 @@ void ApplyStringPairs(char* buffer, int& length, int maxLength, const Conversion
         // The same rule as for character strings: the NUL must still fit.
         if (pair && total + d - s <= maxLength - 1) {
             Splice(buffer, total, i, s, pair->Target);
-            length += d - s;
+            // A source may reach past the converted part; the part then ends after its
+            // replacement, never before its start.
+            length = i + s > length ? i + d : length + d - s;
             i += d;
         } else {
             ++i;

@@ -66,7 +66,7 @@ macro(check_qt rel inc)
   endif()
 endmacro()
 
-foreach(dir IN ITEMS tests/support tools)
+foreach(dir IN ITEMS tests/support tests/fuzz tools)
   file(GLOB_RECURSE files "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.cpp")
   foreach(f IN LISTS files)
     file(RELATIVE_PATH rel "${ROOT}" "${f}")

@@ -35,9 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FindNextLogError(frame);
             if (!LogDocument || frame.Infos.size() > infos)
                 break;
+            // A log of one line is laid out again by each command, so it shows its one
+            // error every time; the round ends only on longer logs.
+            if (LogDocument->Buffer().LineCount <= 1)
+                break;
             LONG at = LogDocument->Buffer().CurLine;
             if (stops > lines + 1 || at < last)
-                fuzz::Fail("each stop is further down the log");
+                fuzz::Fail("each stop is further down the log",
+                           "stop " + std::to_string(stops) + " at line " + std::to_string(at) + " after line " +
+                               std::to_string(last) + " of " + std::to_string(lines));
             last = at;
         }
         ForgetLogDocument(nullptr);

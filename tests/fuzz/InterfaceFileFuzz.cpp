@@ -81,12 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::FILE* f = std::fopen(path.c_str(), "wb");
         if (!f)
             fuzz::Fail("the Interface file is written");
-        std::fwrite(text.data(), 1, text.size(), f);
+        if (!text.empty())
+            std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }
     std::string bitmap = InterfaceBitmapPath(path);
     if (std::FILE* f = std::fopen(bitmap.c_str(), "wb")) {
-        std::fwrite(image.data(), 1, image.size(), f);
+        if (!image.empty())
+            std::fwrite(image.data(), 1, image.size(), f);
         std::fclose(f);
     }
     int boxes = fuzz::BoxesShown(), definitions = shell->definitions;

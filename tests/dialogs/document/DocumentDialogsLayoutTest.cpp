@@ -79,17 +79,7 @@ TEST_F(DocumentDialogsLayoutTest, EachHelpButtonShowsItsDialogsTopic)
 {
     for (const Opened& dialog : EveryDialog()) {
         SCOPED_TRACE(dialog.Name);
-        StandardBoxes.clear();
-        bool stillOpen = false;
-        RunStepsInModalLoop({[] { InjectKey('H', kAlt); }, [&] {
-                                 stillOpen = OpenDialogCount() == 1;
-                                 InjectKey(VK_ESCAPE);
-                             }});
-        dialog.Run();
-        ASSERT_EQ(StandardBoxes.size(), 1u);
-        EXPECT_THAT(StandardBoxes[0], ::testing::HasSubstr("\"topic-" + std::to_string(dialog.Topic) + "\""));
-        EXPECT_TRUE(stillOpen);
-        EXPECT_EQ(OpenDialogCount(), 0);
+        ExpectHelpShowsTopic(dialog.Run, dialog.Topic);
     }
 }
 
@@ -158,21 +148,7 @@ TEST_F(DocumentDialogsLayoutTest, PicturesAndTabOrder)
 {
     for (const Opened& dialog : EveryDialog()) {
         SCOPED_TRACE(dialog.Name);
-        std::vector<int> order;
-        std::string saved;
-        std::vector<std::function<void()>> steps{[] {}, [] {}, [&] {
-            saved = SaveScreenshot(InnermostDialog(), dialog.Name, true);
-            order.push_back(FocusedControlId());
-        }};
-        for (std::size_t i = 1; i < dialog.TabOrder.size(); ++i) {
-            steps.push_back([] { InjectKey(VK_TAB); });
-            steps.push_back([&] { order.push_back(FocusedControlId()); });
-        }
-        steps.push_back([] { InjectKey(VK_ESCAPE); });
-        RunStepsInModalLoop(steps);
-        dialog.Run();
-        EXPECT_FALSE(saved.empty());
-        EXPECT_THAT(order, ElementsAreArray(dialog.TabOrder));
+        ExpectPictureAndTabOrder(dialog.Run, dialog.Name, dialog.TabOrder);
     }
 }
 }  // namespace

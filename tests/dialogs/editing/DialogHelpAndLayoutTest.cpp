@@ -61,17 +61,7 @@ TEST_F(DialogHelpAndLayoutTest, EachHelpButtonShowsItsDialogsTopic)
 {
     for (const Opened& dialog : EveryDialog()) {
         SCOPED_TRACE(dialog.Name);
-        StandardBoxes.clear();
-        bool stillOpen = false;
-        RunStepsInModalLoop({[] { InjectKey('H', kAlt); }, [&] {
-                                 stillOpen = OpenDialogCount() == 1;
-                                 InjectKey(VK_ESCAPE);
-                             }});
-        dialog.Run();
-        ASSERT_EQ(StandardBoxes.size(), 1u);
-        EXPECT_THAT(StandardBoxes[0], ::testing::HasSubstr("\"topic-" + std::to_string(dialog.Topic) + "\""));
-        EXPECT_TRUE(stillOpen);
-        EXPECT_EQ(OpenDialogCount(), 0);
+        ExpectHelpShowsTopic(dialog.Run, dialog.Topic);
     }
 }
 
@@ -131,22 +121,7 @@ TEST_F(DialogHelpAndLayoutTest, FindReplaceAndInsertCharacterPicturesAndTabOrder
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.Name);
-        std::vector<int> order;
-        std::string saved;
-        // The picture is taken once the dialog has painted (a step later).
-        std::vector<std::function<void()>> steps{[] {}, [] {}, [&] {
-            saved = SaveScreenshot(InnermostDialog(), shot.Name, true);
-            order.push_back(FocusedControlId());
-        }};
-        for (std::size_t i = 1; i < shot.TabOrder.size(); ++i) {
-            steps.push_back([] { InjectKey(VK_TAB); });
-            steps.push_back([&] { order.push_back(FocusedControlId()); });
-        }
-        steps.push_back([] { InjectKey(VK_ESCAPE); });
-        RunStepsInModalLoop(steps);
-        shot.Run();
-        EXPECT_FALSE(saved.empty());
-        EXPECT_THAT(order, ElementsAreArray(shot.TabOrder));
+        ExpectPictureAndTabOrder(shot.Run, shot.Name, shot.TabOrder);
     }
 }
 }  // namespace

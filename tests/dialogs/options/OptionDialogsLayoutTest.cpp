@@ -94,17 +94,7 @@ TEST_F(OptionDialogsLayoutTest, EachHelpButtonShowsItsDialogsTopic)
 {
     for (const Opened& dialog : EveryDialog()) {
         SCOPED_TRACE(dialog.Shot);
-        StandardBoxes.clear();
-        bool stillOpen = false;
-        RunStepsInModalLoop({[&] { InjectKey(dialog.HelpKey, kAlt); }, [&] {
-                                 stillOpen = OpenDialogCount() == 1;
-                                 InjectKey(VK_ESCAPE);
-                             }});
-        dialog.Run();
-        ASSERT_EQ(StandardBoxes.size(), 1u);
-        EXPECT_THAT(StandardBoxes[0], ::testing::HasSubstr("\"topic-" + std::to_string(dialog.Topic) + "\""));
-        EXPECT_TRUE(stillOpen);
-        EXPECT_EQ(OpenDialogCount(), 0);
+        ExpectHelpShowsTopic(dialog.Run, dialog.Topic, dialog.HelpKey);
     }
 }
 
@@ -113,21 +103,7 @@ TEST_F(OptionDialogsLayoutTest, PicturesAndTabOrder)
 {
     for (const Opened& dialog : EveryDialog()) {
         SCOPED_TRACE(dialog.Shot);
-        std::vector<int> order;
-        std::string saved;
-        std::vector<std::function<void()>> steps{[] {}, [] {}, [&] {
-            saved = SaveScreenshot(InnermostDialog(), dialog.Shot, true);
-            order.push_back(FocusedControlId());
-        }};
-        for (std::size_t i = 1; i < dialog.TabOrder.size(); ++i) {
-            steps.push_back([] { InjectKey(VK_TAB); });
-            steps.push_back([&] { order.push_back(FocusedControlId()); });
-        }
-        steps.push_back([] { InjectKey(VK_ESCAPE); });
-        RunStepsInModalLoop(steps);
-        dialog.Run();
-        EXPECT_FALSE(saved.empty());
-        EXPECT_THAT(order, ElementsAreArray(dialog.TabOrder));
+        ExpectPictureAndTabOrder(dialog.Run, dialog.Shot, dialog.TabOrder);
     }
 }
 }  // namespace
